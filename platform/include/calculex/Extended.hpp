@@ -1,0 +1,13 @@
+#pragma once
+// The one real type of the toolkit: the x87 80-bit extended-precision number.
+
+#include <limits>
+
+namespace calculex {
+
+using Extended = long double;
+
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Extended must be the x87 80-bit format with a 64-bit mantissa");
+
+}  // namespace calculex

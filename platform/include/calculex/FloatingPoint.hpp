@@ -1,0 +1,86 @@
+#pragma once
+// Control of the x87 floating-point unit.
+//
+// Programs run with the invalid-operation, division-by-zero and overflow
+// exceptions unmasked, so that such a fault traps at the faulting operation
+// and stops the program (invalid 207, division by zero 200, overflow 205).
+// Library routines that raise those flags on the way to a correct answer
+// (decimal conversion, some libm internals) are run through CallMasked or
+// CallLibrary so that they never stop a program by mistake.
+
+#include <cmath>
+#include <cstdint>
+
+#include "calculex/Extended.hpp"
+
+namespace calculex::fp {
+
+// x87 control word bits.
+inline constexpr std::uint16_t InvalidMask = 0x0001;
+inline constexpr std::uint16_t DenormalMask = 0x0002;
+inline constexpr std::uint16_t ZeroDivideMask = 0x0004;
+inline constexpr std::uint16_t OverflowMask = 0x0008;
+inline constexpr std::uint16_t UnderflowMask = 0x0010;
+inline constexpr std::uint16_t InexactMask = 0x0020;
+inline constexpr std::uint16_t AllMasks = 0x003F;
+// Precision control 11 (64-bit mantissa), rounding control 00 (to nearest).
+inline constexpr std::uint16_t ExtendedNearest = 0x0300;
+// The word a program runs with: 64-bit precision, round to nearest, only
+// denormal, underflow and inexact masked.
+inline constexpr std::uint16_t TrappingControlWord =
+    0x0040 | ExtendedNearest | DenormalMask | UnderflowMask | InexactMask;
+
+inline std::uint16_t ControlWord() {
+    std::uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+inline void SetControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+
+// Clears every pending x87 exception flag.
+inline void ClearFlags() { asm volatile("fnclex"); }
+
+// Makes any exception that is flagged and unmasked trap here and now.
+inline void RaisePending() { asm volatile("fwait"); }
+
+// Switches the traps on: rounding to nearest, 64-bit precision; invalid
+// operation, division by zero and overflow stop the program.
+inline void EnableTraps() {
+    ClearFlags();
+    SetControlWord(TrappingControlWord);
+}
+
+// Runs f with every exception masked and forgets whatever flags it raised.
+// For routines whose answer is right whatever happened inside.
+template <class F>
+inline auto CallMasked(F&& f) -> decltype(f()) {
+    const std::uint16_t saved = ControlWord();
+    SetControlWord(saved | AllMasks);
+    struct Restore {
+        std::uint16_t word;
+        ~Restore() {
+            ClearFlags();
+            SetControlWord(word);
+        }
+    } restore{saved};
+    return f();
+}
+
+// Runs a library function with every exception masked. A finite answer is
+// taken as it is and the flags raised inside are forgotten; an answer that
+// is not finite is a real fault of the caller's arithmetic, so its flags are
+// kept and trap as soon as the caller's traps are back on.
+template <class F>
+inline Extended CallLibrary(F&& f) {
+    const std::uint16_t saved = ControlWord();
+    SetControlWord(saved | AllMasks);
+    ClearFlags();
+    const Extended result = f();
+    if (std::isfinite(result)) ClearFlags();
+    SetControlWord(saved);
+    RaisePending();
+    return result;
+}
+
+}  // namespace calculex::fp

@@ -1,0 +1,103 @@
+#pragma once
+// The host: what the console needs of the machine it runs on.
+//
+// Two libraries implement these functions: the real terminal host
+// (calculex_terminal), which talks to the user's terminal, and the scripted
+// host (calculex_scripted), which plays keys from a test script, keeps a
+// virtual clock and records the screen. A program picks one at link time.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calculex::platform {
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+
+// One character cell: a code page 437 character and a PC attribute byte
+// (bits 0-3 foreground, 4-6 background, 7 blink).
+struct Cell {
+    std::uint8_t Character = ' ';
+    std::uint8_t Attribute = 0x07;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+// Everything the user can see: the cells, and where the cursor stands
+// (1-based) and whether it is shown.
+struct ScreenImage {
+    Cell Cells[ScreenRows][ScreenColumns];
+    std::uint8_t CursorColumn = 1;
+    std::uint8_t CursorRow = 1;
+    bool CursorVisible = true;
+};
+
+// What the screen was like when the program started.
+struct StartUpState {
+    std::uint16_t TextMode = 3;           // as the console's GetTextMode reports it
+    std::uint8_t AttributeUnderCursor = 0x07;
+    std::uint8_t CursorColumn = 1;
+    std::uint8_t CursorRow = 1;
+};
+
+// One keystroke as the PC keyboard gives it: a character code, or 0 with
+// the key's scan code for keys without one; or a Ctrl-Break.
+struct KeyEvent {
+    std::uint8_t Character = 0;
+    std::uint8_t ScanCode = 0;
+    bool Break = false;
+};
+
+// How long a read of the keyboard may wait.
+enum class InputWait {
+    Block,  // wait until a key arrives
+    Check,  // take only what has already arrived; never wait
+};
+
+// Takes over the screen and keyboard and reports their state. Called once,
+// by the console's start-up, before anything else here.
+StartUpState HostStartUp();
+
+// Shows the image. Only what changed since the last call needs drawing.
+void HostPresent(const ScreenImage& image);
+
+// Sounds the bell.
+void HostBell();
+
+// A new text mode was set (the console has already cleared its screen).
+void HostSetTextMode(std::uint16_t mode);
+
+// Takes the next keyboard event. Returns false when wait is Check and
+// nothing has arrived.
+bool HostReadKey(KeyEvent& event, InputWait wait);
+
+// True when a keyboard event has arrived and not yet been taken; takes
+// nothing. A key left untaken at the end of the program stays for
+// whatever reads the keyboard next.
+bool HostKeyWaiting();
+
+// Throws away every keystroke that has arrived and not yet been taken.
+void HostDiscardKeys();
+
+// Waits the given time. Consecutive pauses run against absolute deadlines,
+// so that many short pauses add up to their sum and no more.
+void HostPause(std::uint16_t milliseconds);
+
+// Ends the program: restores the terminal as it was found, writes text to
+// the standard output stream, and exits with the code. Does not return.
+[[noreturn]] void HostExit(int code, std::string_view standardOutput);
+
+// The stop location of a code address, as the run-time stop message shows
+// it: the address's offset in the program image.
+std::uint32_t HostCodeLocation(const void* address);
+
+}  // namespace calculex::platform
+
+namespace calculex::platform {
+
+// The text of the run-time stop: "Runtime error NNN at SSSS:OOOO." and a
+// line end, with the code in three digits and the location as two groups
+// of four upper-case hexadecimal digits.
+std::string StopMessage(int code, std::uint32_t location);
+
+}  // namespace calculex::platform
