@@ -2,6 +2,7 @@
 
 #include "MatShow.hpp"
 
+#include "MatrixScreens.hpp"
 #include "calculex/DemoShell.hpp"
 
 namespace calculex::matshow {
@@ -26,6 +27,9 @@ const shell::DemoProgram& Program() {
 
 }  // namespace
 
-void Run() { shell::RunDemo(Program()); }
+void Run() {
+    StartMatrices();
+    shell::RunDemo(Program());
+}
 
 }  // namespace calculex::matshow
