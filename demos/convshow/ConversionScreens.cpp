@@ -2,6 +2,8 @@
 // conversion kit and shown beside its conversion, then ENTER back to the
 // menu. They differ only in their texts and their conversion.
 
+#include <cstdint>
+
 #include "ConvShow.hpp"
 #include "calculex/Console.hpp"
 #include "calculex/ConvKit.hpp"
@@ -24,12 +26,12 @@ constexpr Conversion Volume{"Enter a volume in Cubic Inches: ", " cubic inches =
 constexpr Conversion Force{"Enter a force in Dynes: ", " dynes = ", convkit::DynesToNewtons,
                            " newtons."};
 // This prompt ends in two blanks.
-constexpr Conversion Pressure{"Enter a pressure in atmospheres:  ", " atmospheres = ",
-                              convkit::AtmospheresToPsia, " psia."};
+constexpr Conversion Pressure{
+    "Enter a pressure in atmospheres:  ", " atmospheres = ", convkit::AtmospheresToPsia, " psia."};
 constexpr Conversion Power{"Enter a power level in HP: ", " HP = ", convkit::HorsepowerToWatts,
                            " Watts."};
-constexpr Conversion Temperature{"Enter a temperature in deg F: ", " deg F = ",
-                                 convkit::FahrenheitToCelsius, " deg C."};
+constexpr Conversion Temperature{
+    "Enter a temperature in deg F: ", " deg F = ", convkit::FahrenheitToCelsius, " deg C."};
 
 // Width 5 is narrower than any number with 5 decimals, so each number starts
 // right at the cursor.
