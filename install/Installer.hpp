@@ -1,0 +1,70 @@
+#pragma once
+// The installer: copies the folder it is started from into a new directory
+// "korvo" in the root of the drive the user picks, and never overwrites
+// anything.
+//
+// The steps run once each, in the order of Run. Each keeps what it found
+// in the run's record, so that tests can look at the paths and command
+// texts of a run after it ends.
+
+#include <string>
+#include <vector>
+
+#include "calculex/Directories.hpp"
+
+namespace calculex::installer {
+
+// Exit codes beyond the run-time stops.
+inline constexpr int RefusalExitCode = 1;
+inline constexpr int IncompleteExitCode = 4;  // a file not copied, or the installer's copy not removed
+
+inline constexpr char InstallDirectoryName[] = "korvo";
+
+// The record of a run.
+struct Installation {
+    std::string SourceDirectory;  // as CurrentDirectory gave it at the start: A:\ or A:\SETUP
+    std::string TargetPath;       // the chosen letter, then the target's root: C:\ .
+    std::string InstallDirName;
+    std::string CommandLine;                // the last command built
+    std::string CommandInterpreter;         // the COMSPEC value, empty when not set
+    std::vector<std::string> CommandTails;  // each command as handed over: "/C copy ..."
+    std::vector<std::string> FilesCopied;   // the names copied, in order
+    bool Incomplete = false;                // something was not copied or not removed
+    platform::DirectoryHandle Source;       // the source directory itself, opened at the start
+};
+
+// The record of the run in progress, or of the last run.
+Installation& CurrentInstallation();
+
+// The whole run: banner, source, drive choice, directory, copy, return;
+// ends with exit code 0, or 1 after the refusal, or 4 when the copy was
+// incomplete.
+void Run();
+
+void ShowInstallerBanner();
+void ShowSourceDirectory(Installation& installation);
+void ChooseTargetDrive(Installation& installation);
+void CreateInstallDirectory(Installation& installation);
+void CopyInstallFiles(Installation& installation);
+void ReturnToSourceDirectory(const Installation& installation);
+
+// The drive routines behind the drive prompt. Each runs the discovery
+// afresh: the consecutive drives from C for which the free-space query
+// succeeds, up to the first that fails, never beyond Z.
+void ListAvailableDrives();
+std::string AvailableDriveLetters();
+bool IsAvailableDrive(char letter);
+
+// The two command texts, built as the system names them.
+std::string CopyCommand(const std::string& sourceDirectory, const std::string& targetPath,
+                        const std::string& installDirName);
+std::string DeleteCommand(const std::string& targetPath, const std::string& installDirName);
+// The command tail handed to the command interpreter.
+std::string CommandTail(const std::string& command);
+
+// A host name as it is shown: control characters (a newline in a file
+// name, say) become "?", so that a name cannot move the cursor or ring
+// the bell.
+std::string PrintableText(const std::string& text);
+
+}  // namespace calculex::installer

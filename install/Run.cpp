@@ -1,0 +1,34 @@
+// The installer's main sequence.
+
+#include "Installer.hpp"
+#include "calculex/Console.hpp"
+
+namespace calculex::installer {
+
+Installation& CurrentInstallation() {
+    static Installation installation;
+    return installation;
+}
+
+void Run() {
+    Installation& installation = CurrentInstallation();
+    platform::CloseDirectory(installation.Source);
+    installation = Installation{};
+    console::ClearScreen();
+    ShowInstallerBanner();
+    ShowSourceDirectory(installation);
+    console::ClearScreen();
+    ChooseTargetDrive(installation);
+    console::ClearScreen();
+    CreateInstallDirectory(installation);
+    console::ClearScreen();
+    CopyInstallFiles(installation);
+    ReturnToSourceDirectory(installation);
+    platform::CloseDirectory(installation.Source);
+    // An incomplete copy leaves its report on the screen.
+    if (installation.Incomplete) console::EndProgram(IncompleteExitCode);
+    console::ClearScreen();
+    console::EndProgram(0);
+}
+
+}  // namespace calculex::installer

@@ -1,0 +1,50 @@
+#pragma once
+// Directories in the X:\PATH form, over the drive table (Drives.hpp).
+//
+// The current drive is the drive whose root most specifically holds the
+// process's current directory; changing directory changes the process's
+// real current directory. Failures are the PC's error numbers: 3 path not
+// found, 5 access denied, 15 invalid drive, 150 + n a device failure
+// (150 write-protected, 152 drive not ready, 162 general failure).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace calculex::platform {
+
+// The current directory of the current drive: the drive letter, ":\" and
+// the path, with no backslash at the end except for a root (A:\, A:\SETUP).
+// When the path cannot be had (no drive holds it, or it is gone), the
+// letter of the drive last made current and ":\" alone.
+std::string CurrentDirectory();
+
+// When the second character is ":", the drive named by the first (either
+// case) becomes the current drive first (15 when it has no root); then, if
+// anything follows, the current directory changes to the path: after a
+// backslash from the drive's root, otherwise from the current directory.
+// Returns 0 or the error number.
+int ChangeDirectory(std::string_view path);
+
+// Creates the directory, relative to the current directory. An existing
+// directory or file of that name, or any other obstacle, gives a non-zero
+// error number.
+int MakeDirectory(std::string_view name);
+
+// The PC error number for a host errno value from a directory operation.
+int DirectoryErrorNumber(int hostError);
+
+// An open directory, for reading and creating files in it by name whatever
+// later changes of the current directory do.
+struct DirectoryHandle {
+    int Descriptor = -1;
+};
+
+// Opens the current directory. Returns 0 or the host's errno value.
+int OpenCurrentDirectory(DirectoryHandle& directory);
+// Opens the named directory relative to the current directory, refusing a
+// link in its place. Returns 0 or the host's errno value.
+int OpenDirectory(std::string_view name, DirectoryHandle& directory);
+void CloseDirectory(DirectoryHandle& directory);
+
+}  // namespace calculex::platform
