@@ -1,0 +1,58 @@
+// HypCos, HypSin and HypTan: the hyperbolic functions from the exponential.
+//
+// Method:
+//   HypCos(x) = (e^x + e^-x) / 2
+//   HypSin(x) = (e^x - e^-x) / 2 for |x| >= 1; below 1 the difference
+//               cancels, so it is formed from E = expm1(|x|) as
+//               (E + E / (E + 1)) / 2, with the sign of x
+//   HypTan(x) = HypSin(x) / HypCos(x)
+//
+// Special cases: HypCos(0) is 1, HypSin(0) and HypTan(0) are 0;
+// HypSin(-x) is -HypSin(x) and HypCos(-x) is HypCos(x) exactly.
+// Refuses nothing. Each stops the program with the overflow stop (205) for
+// |x| above L, the natural logarithm of the largest Extended, where one of
+// its exponentials overflows: HypTan too, although tanh x is then +-1.
+
+#include <cmath>
+
+#include "KitConstants.hpp"
+#include "calculex/mathkit/Hyperbolic.hpp"
+
+namespace calculex::mathkit {
+
+namespace {
+
+constexpr Extended CancellationLimit = 1;
+
+Extended ExpWithinRange(Extended y) {
+    if (std::fabs(y) > internal::LargestExponent) return internal::RaiseOverflow();
+    return internal::Exp(y);
+}
+
+}  // namespace
+
+Extended HypCos(const Extended& x) {
+    const Extended up = ExpWithinRange(x);
+    const Extended down = ExpWithinRange(-x);
+    return (up + down) / 2;
+}
+
+Extended HypSin(const Extended& x) {
+    const Extended magnitude = std::fabs(x);
+    if (magnitude < CancellationLimit) {
+        const Extended growth = internal::ExpMinusOne(magnitude);
+        const Extended value = (growth + growth / (growth + 1)) / 2;
+        return std::signbit(x) ? -value : value;
+    }
+    const Extended up = ExpWithinRange(x);
+    const Extended down = ExpWithinRange(-x);
+    return (up - down) / 2;
+}
+
+Extended HypTan(const Extended& x) {
+    const Extended sine = HypSin(x);
+    const Extended cosine = HypCos(x);
+    return sine / cosine;
+}
+
+}  // namespace calculex::mathkit

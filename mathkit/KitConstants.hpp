@@ -1,0 +1,53 @@
+#pragma once
+// Constants and small helpers shared by the math kit's sources.
+
+#include <cmath>
+
+#include "calculex/Extended.hpp"
+#include "calculex/FloatingPoint.hpp"
+
+namespace calculex::mathkit::internal {
+
+// The value with which the kit refuses an argument; it lies outside the
+// range of every function that returns it.
+inline constexpr Extended Sentinel = -1000.0L;
+
+// pi as the nearest Extended, and the rest of pi beyond it, for sums that
+// must not lose the last bit. Half pi is an exact halving of both.
+inline constexpr Extended Pi = 0xc.90fdaa22168c235p-2L;
+inline constexpr Extended PiRest = -0xe.ce675d1fc8f8cbbp-68L;
+inline constexpr Extended HalfPi = Pi / 2;
+inline constexpr Extended HalfPiRest = PiRest / 2;
+
+// L, the natural logarithm of the largest Extended, rounded down: the
+// largest argument whose exponential is finite.
+inline constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;
+
+// Makes the overflow stop fire here: an Extended overflow with the traps on.
+// With the traps off (never in a program) the overflow gives infinity.
+[[gnu::noinline]] inline Extended RaiseOverflow() {
+    volatile Extended largest = 0xf.fffffffffffffffp+16380L;
+    volatile Extended product = largest * largest;
+    fp::RaisePending();
+    return product;
+}
+
+// The standard functions, run so that their internal flags never stop a
+// program while a result that is not finite still does.
+inline Extended Exp(Extended x) {
+    return fp::CallLibrary([x] { return std::exp(x); });
+}
+inline Extended ExpMinusOne(Extended x) {
+    return fp::CallLibrary([x] { return std::expm1(x); });
+}
+inline Extended Ln(Extended x) {
+    return fp::CallLibrary([x] { return std::log(x); });
+}
+inline Extended Sin(Extended x) {
+    return fp::CallLibrary([x] { return std::sin(x); });
+}
+inline Extended Cos(Extended x) {
+    return fp::CallLibrary([x] { return std::cos(x); });
+}
+
+}  // namespace calculex::mathkit::internal

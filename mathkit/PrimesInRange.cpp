@@ -1,0 +1,328 @@
+// PrimesInRange: the primes of a range, listed and counted.
+//
+// Method: a segmented sieve of Eratosthenes on the wheel of 30 (one byte
+// for every 30 numbers, one bit for each residue coprime to 30). Each
+// segment is small enough to stay in the first-level cache. It starts as a
+// copy of patterns that already have the multiples of the primes 7 to 59
+// crossed off; every larger prime up to the square root of the end then
+// crosses off its multiples from its square upward, eight multiples (one
+// turn of the wheel) per step. The bits left are the primes: the first
+// 3000 are listed, and all of them are counted with a population count.
+//
+// Special cases: 2, 3 and 5 lie off the wheel and are taken apart; 1 is
+// not a prime. Refused: a start or end that is not positive, or an end not
+// above the start; then neither the list nor the count is written.
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "PrimeTables.hpp"
+#include "calculex/mathkit/Primes.hpp"
+
+namespace calculex::mathkit {
+
+namespace {
+
+using namespace primes;
+
+constexpr std::uint32_t SegmentBytes = 32 * 1024;
+
+// ---- Patterns with the smallest primes crossed off --------------------------
+
+// A byte pattern repeats with the product of its primes as period, since
+// 30(b + p) + r and 30b + r leave the same remainder modulo p.
+template <std::uint32_t... Primes>
+struct Pattern {
+    static constexpr std::uint32_t Period = (Primes * ...);
+    static constexpr std::array<std::uint8_t, Period> Bytes = [] {
+        std::array<std::uint8_t, Period> bytes{};
+        for (std::uint32_t b = 0; b < Period; ++b) {
+            std::uint8_t byte = 0;
+            for (int i = 0; i < 8; ++i) {
+                const std::uint32_t number = 30 * b + WheelResidues[i];
+                if (((number % Primes != 0) && ...)) byte |= static_cast<std::uint8_t>(1u << i);
+            }
+            bytes[b] = byte;
+        }
+        return bytes;
+    }();
+};
+
+// Copies (or with And, merges) length bytes of the pattern, starting at
+// the pattern's byte for sieve byte firstByte.
+template <typename P, bool And>
+void Apply(std::uint8_t* sieve, std::uint32_t length, std::uint64_t firstByte) {
+    std::uint32_t offset = static_cast<std::uint32_t>(firstByte % P::Period);
+    while (length > 0) {
+        const std::uint32_t run = std::min(length, P::Period - offset);
+        const std::uint8_t* source = P::Bytes.data() + offset;
+        if constexpr (And) {
+            for (std::uint32_t i = 0; i < run; ++i) sieve[i] &= source[i];
+        } else {
+            std::memcpy(sieve, source, run);
+        }
+        sieve += run;
+        length -= run;
+        offset = 0;
+    }
+}
+
+constexpr std::uint32_t LargestPatternPrime = 59;
+constexpr std::array<std::uint32_t, 14> PatternPrimes = {7,  11, 13, 17, 19, 23, 29,
+                                                         31, 37, 41, 43, 47, 53, 59};
+
+void FillFromPatterns(std::uint8_t* sieve, std::uint32_t length, std::uint64_t firstByte) {
+    Apply<Pattern<7, 11, 13>, false>(sieve, length, firstByte);
+    Apply<Pattern<17, 19, 23>, true>(sieve, length, firstByte);
+    Apply<Pattern<29, 31>, true>(sieve, length, firstByte);
+    Apply<Pattern<37, 41>, true>(sieve, length, firstByte);
+    Apply<Pattern<43, 47>, true>(sieve, length, firstByte);
+    Apply<Pattern<53, 59>, true>(sieve, length, firstByte);
+}
+
+// ---- Crossing off ----------------------------------------------------------
+
+// A sieving prime p = 30 * Quotient + WheelResidues[Residue], with its next
+// multiple to cross off: the byte Index of the current segment, and the
+// wheel position of the multiplier (the multiple is p * m with m coprime to
+// 30 and Wheel the index of m modulo 30).
+struct SievingPrime {
+    std::uint32_t Index;
+    std::uint16_t Quotient;
+    std::uint8_t Residue;
+    std::uint8_t Wheel;
+};
+
+// Residues of the multiplier, with 31 closing the turn of the wheel.
+constexpr std::array<std::uint32_t, 9> Multipliers = {1, 7, 11, 13, 17, 19, 23, 29, 31};
+
+// For a prime of residue class C, crossing off p * m with m = 30k + w_j:
+// that number lies in byte k*p + q*w_j + floor(r*w_j / 30) (q, r the
+// quotient and residue of p by 30), at the bit of r*w_j modulo 30.
+template <int C>
+struct Crossing {
+    static constexpr std::uint32_t R = WheelResidues[C];
+    static constexpr std::array<std::uint32_t, 9> Carry = [] {
+        std::array<std::uint32_t, 9> carry{};
+        for (int j = 0; j < 9; ++j) carry[j] = R * Multipliers[j] / 30;
+        return carry;
+    }();
+    static constexpr std::array<std::uint8_t, 8> Mask = [] {
+        std::array<std::uint8_t, 8> mask{};
+        for (int j = 0; j < 8; ++j) {
+            const int bit = WheelIndexOf[R * Multipliers[j] % 30];
+            mask[j] = static_cast<std::uint8_t>(~(1u << bit));
+        }
+        return mask;
+    }();
+    // Bytes from the multiple at wheel position j to the next, less q
+    // times the gap of the multipliers.
+    static constexpr std::array<std::uint32_t, 8> StepCarry = [] {
+        std::array<std::uint32_t, 8> step{};
+        for (int j = 0; j < 8; ++j) step[j] = Carry[j + 1] - Carry[j];
+        return step;
+    }();
+    static constexpr std::array<std::uint32_t, 8> Gap = [] {
+        std::array<std::uint32_t, 8> gap{};
+        for (int j = 0; j < 8; ++j) gap[j] = Multipliers[j + 1] - Multipliers[j];
+        return gap;
+    }();
+
+    static void Run(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
+        const std::uint32_t q = prime.Quotient;
+        std::uint32_t i = prime.Index;
+        std::uint32_t w = prime.Wheel;
+        // Single multiples up to the start of a turn of the wheel.
+        while (w != 0 && i < limit) {
+            sieve[i] &= Mask[w];
+            i += q * Gap[w] + StepCarry[w];
+            w = (w + 1) & 7;
+        }
+        if (w == 0) {
+            // Whole turns: eight multiples at fixed distances from i, then
+            // on by p bytes.
+            const std::uint32_t p = 30 * q + R;
+            const std::uint32_t last = q * 28 + Carry[7];
+            if (limit > last) {
+                const std::uint32_t stop = limit - last;
+                const std::uint32_t o1 = q * 6 + Carry[1];
+                const std::uint32_t o2 = q * 10 + Carry[2];
+                const std::uint32_t o3 = q * 12 + Carry[3];
+                const std::uint32_t o4 = q * 16 + Carry[4];
+                const std::uint32_t o5 = q * 18 + Carry[5];
+                const std::uint32_t o6 = q * 22 + Carry[6];
+                for (; i < stop; i += p) {
+                    std::uint8_t* s = sieve + i;
+                    s[0] &= Mask[0];
+                    s[o1] &= Mask[1];
+                    s[o2] &= Mask[2];
+                    s[o3] &= Mask[3];
+                    s[o4] &= Mask[4];
+                    s[o5] &= Mask[5];
+                    s[o6] &= Mask[6];
+                    s[last] &= Mask[7];
+                }
+            }
+            while (i < limit) {
+                sieve[i] &= Mask[w];
+                i += q * Gap[w] + StepCarry[w];
+                w = (w + 1) & 7;
+            }
+        }
+        prime.Index = i - limit;
+        prime.Wheel = static_cast<std::uint8_t>(w);
+    }
+};
+
+void CrossOff(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
+    switch (prime.Residue) {
+        case 0: Crossing<0>::Run(sieve, limit, prime); break;
+        case 1: Crossing<1>::Run(sieve, limit, prime); break;
+        case 2: Crossing<2>::Run(sieve, limit, prime); break;
+        case 3: Crossing<3>::Run(sieve, limit, prime); break;
+        case 4: Crossing<4>::Run(sieve, limit, prime); break;
+        case 5: Crossing<5>::Run(sieve, limit, prime); break;
+        case 6: Crossing<6>::Run(sieve, limit, prime); break;
+        default: Crossing<7>::Run(sieve, limit, prime); break;
+    }
+}
+
+// The prime's first multiple to cross off in the segment starting at byte
+// segmentByte: the smallest p * m with m coprime to 30, m at least p (the
+// smaller multiples are crossed off by smaller primes), and p * m not
+// below the segment.
+SievingPrime StartSieving(std::uint32_t p, std::uint64_t segmentByte) {
+    const std::uint64_t segmentNumber = 30 * segmentByte;
+    std::uint64_t m = std::max<std::uint64_t>(p, (segmentNumber + p - 1) / p);
+    m += WheelAdvance[m % 30];
+    SievingPrime prime;
+    prime.Index = static_cast<std::uint32_t>(p * m / 30 - segmentByte);
+    prime.Quotient = static_cast<std::uint16_t>(p / 30);
+    prime.Residue = static_cast<std::uint8_t>(WheelIndexOf[p % 30]);
+    prime.Wheel = static_cast<std::uint8_t>(WheelIndexOf[m % 30]);
+    return prime;
+}
+
+// ---- Reading the primes off ------------------------------------------------
+
+struct Tally {
+    PrimeList& List;
+    std::int32_t Listed = 0;
+    std::int32_t Count = 0;
+
+    void Add(std::int32_t prime) {
+        if (Listed < PrimeListLength) Entry(List, ++Listed) = prime;
+        ++Count;
+    }
+};
+
+// Counts the bits of a segment padded with zero bytes to whole 64-bit
+// words, listing their numbers while the list has room.
+void ReadOff(const std::uint8_t* sieve, std::uint32_t length, std::uint64_t segmentByte,
+             Tally& tally) {
+    const std::uint32_t words = (length + 7) / 8;
+    std::uint32_t word = 0;
+    for (; word < words && tally.Listed < PrimeListLength; ++word) {
+        std::uint64_t bits;
+        std::memcpy(&bits, sieve + 8 * word, 8);
+        while (bits != 0) {
+            const int bit = std::countr_zero(bits);
+            bits &= bits - 1;
+            const std::uint64_t byte = segmentByte + 8 * word + bit / 8;
+            tally.Add(static_cast<std::int32_t>(30 * byte + WheelResidues[bit % 8]));
+        }
+    }
+    std::int32_t count = 0;
+    for (; word < words; ++word) {
+        std::uint64_t bits;
+        std::memcpy(&bits, sieve + 8 * word, 8);
+        count += std::popcount(bits);
+    }
+    tally.Count += count;
+}
+
+std::uint32_t SquareRootFloor(std::uint32_t n) {
+    std::uint32_t root = 0;
+    for (std::uint32_t bit = 1u << 15; bit != 0; bit >>= 1) {
+        const std::uint32_t trial = root | bit;
+        if (trial * trial <= n) root = trial;
+    }
+    return root;
+}
+
+}  // namespace
+
+void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList& list,
+                   std::int32_t& count) {
+    // Copies, so that the count written at the end cannot change the bounds.
+    const std::int32_t low = start;
+    const std::int32_t high = end;
+    if (low <= 0 || high <= 0 || high <= low) return;
+
+    Tally tally{list};
+    for (const std::int32_t small : {2, 3, 5}) {
+        if (low <= small && small <= high) tally.Add(small);
+    }
+
+    if (high >= 7) {
+        const auto first = static_cast<std::uint32_t>(std::max(low, 7));
+        const auto last = static_cast<std::uint32_t>(high);
+        const std::uint64_t firstByte = first / 30;
+        const std::uint64_t lastByte = last / 30;
+
+        // Sieving primes: those above the patterns' primes, up to the root.
+        const std::uint32_t root = SquareRootFloor(last);
+        const auto* const primesEnd =
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), root);
+        const auto* nextPrime =
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime);
+        std::array<SievingPrime, SievingPrimeCount> sieving;
+        std::size_t active = 0;
+
+        alignas(64) std::uint8_t sieve[SegmentBytes + 8];
+        for (std::uint64_t segmentByte = firstByte; segmentByte <= lastByte;
+             segmentByte += SegmentBytes) {
+            const auto length =
+                static_cast<std::uint32_t>(std::min<std::uint64_t>(SegmentBytes, lastByte - segmentByte + 1));
+            const std::uint64_t segmentEnd = 30 * (segmentByte + length);  // first number after
+
+            FillFromPatterns(sieve, length, segmentByte);
+            std::memset(sieve + length, 0, 8);
+
+            while (nextPrime < primesEnd &&
+                   static_cast<std::uint64_t>(*nextPrime) * *nextPrime < segmentEnd) {
+                sieving[active++] = StartSieving(*nextPrime, segmentByte);
+                ++nextPrime;
+            }
+            for (std::size_t k = 0; k < active; ++k) CrossOff(sieve, length, sieving[k]);
+
+            // The patterns crossed off their own primes too.
+            for (const std::uint32_t prime : PatternPrimes) {
+                if (prime >= first && prime <= last && prime / 30 >= segmentByte &&
+                    prime / 30 < segmentByte + length) {
+                    sieve[prime / 30 - segmentByte] |=
+                        static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
+                }
+            }
+            // Bits outside [first, last] in the end bytes of the range, and 1.
+            for (int bit = 0; bit < 8; ++bit) {
+                const auto clear = static_cast<std::uint8_t>(~(1u << bit));
+                if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
+                    sieve[0] &= clear;
+                }
+                if (segmentByte + length - 1 == lastByte &&
+                    30 * lastByte + WheelResidues[bit] > last) {
+                    sieve[length - 1] &= clear;
+                }
+            }
+
+            ReadOff(sieve, length, segmentByte, tally);
+        }
+    }
+    count = tally.Count;
+}
+
+}  // namespace calculex::mathkit

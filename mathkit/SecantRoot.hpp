@@ -1,0 +1,81 @@
+#pragma once
+// The secant iteration behind ArcCos, ArcSin and CommonLog.
+//
+// Method: from x0 and x1 take the new iterate x2 = x1 - q * r1 with
+// q = (x1 - x0) / (r1 - r0), then test: stop when the difference of the
+// residuals just divided by is below the tolerance, or when the step
+// x2 - x1 is; otherwise shift (x0 = x1, x1 = x2), evaluate both residuals
+// afresh and go on. The newest iterate is returned, also from the
+// iteration that stops; a zero residual at x1 gives a zero step, so the
+// iteration stops at once with x1. Both tests are strict.
+//
+// Guards that keep the iteration finite on every argument:
+//  - residuals that are equal stop the iteration before the division, with
+//    x1 as the newest iterate (near the root the residuals of neighbouring
+//    iterates round to the same value);
+//  - an iterate equal to one of the two before it stops the iteration
+//    (iterates that cycle between neighbours of the root);
+//  - at most IterationLimit iterations run; the newest iterate is returned.
+//
+// With a relative scale the tests compare the step with |x2| and the
+// residual difference with the larger residual, so that a root near zero
+// is found to full precision rather than to the absolute tolerance.
+
+#include <algorithm>
+#include <cmath>
+
+#include "calculex/Extended.hpp"
+
+namespace calculex::mathkit::internal {
+
+inline constexpr Extended SecantTolerance = 1E-30L;
+inline constexpr int IterationLimit = 200;
+
+enum class SecantScale { Absolute, Relative };
+
+struct SecantResult {
+    Extended Root;
+    int Iterations;
+};
+
+template <class Residual>
+SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
+                         SecantScale scale = SecantScale::Absolute) {
+    Extended r0 = residual(x0);
+    Extended r1 = residual(x1);
+    Extended d = r1 - r0;
+    Extended x2 = x1;
+    int iteration = 0;
+    while (true) {
+        ++iteration;
+        // Equal residuals: no secant exists, and x1 is the newest iterate.
+        // A step that would overflow has no meaning either.
+        if (d == 0 || std::fabs(x1 - x0) / 0x1p+16000L > std::fabs(d)) {
+            x2 = x1;
+            break;
+        }
+        const Extended q = (x1 - x0) / (r1 - r0);
+        x2 = x1 - q * r1;
+        const Extended differenceScale =
+            scale == SecantScale::Relative ? std::max(std::fabs(r0), std::fabs(r1)) : 1;
+        const Extended stepScale = scale == SecantScale::Relative ? std::fabs(x2) : 1;
+        if (std::fabs(d) < SecantTolerance * differenceScale) break;
+        if (std::fabs(x2 - x1) < SecantTolerance * stepScale) break;
+        if (x2 == x1 || x2 == x0) break;
+        if (iteration >= IterationLimit) break;
+        x0 = x1;
+        x1 = x2;
+        r0 = residual(x0);
+        r1 = residual(x1);
+        d = r1 - r0;
+    }
+    return {x2, iteration};
+}
+
+template <class Residual>
+Extended SecantRoot(Residual&& residual, Extended x0, Extended x1,
+                    SecantScale scale = SecantScale::Absolute) {
+    return SecantSolve(residual, x0, x1, scale).Root;
+}
+
+}  // namespace calculex::mathkit::internal

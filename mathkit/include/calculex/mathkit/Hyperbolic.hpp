@@ -1,0 +1,24 @@
+#pragma once
+// Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
+
+#include <cstdint>
+
+#include "calculex/Extended.hpp"
+
+namespace calculex::mathkit {
+
+// cosh x, sinh x and tanh x. Each stops the program with the overflow
+// stop (205) for |x| above L, the natural logarithm of the largest
+// Extended, HypTan included.
+Extended HypCos(const Extended& x);
+Extended HypSin(const Extended& x);
+Extended HypTan(const Extended& x);
+
+// The square root of a*a + b*b, without scaling: stops the program with
+// the overflow stop (205) when a square or their sum overflows.
+Extended Hypotenuse(const Extended& a, const Extended& b);
+
+// n! as an Extended: 1 for n below 2, -1000 for n above 1700.
+Extended Factorial(const std::int32_t& n);
+
+}  // namespace calculex::mathkit
