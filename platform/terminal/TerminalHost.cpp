@@ -1,0 +1,416 @@
+// The real host: the user's terminal, opened as /dev/tty so that the screen
+// and keyboard are the terminal itself whatever the standard streams are;
+// standard output carries only the text HostExit is given.
+//
+// The terminal runs in raw mode (Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes)
+// and gets its modes, colours and cursor back on every way out: HostExit,
+// exit(), the signals that end a process, and a stop (SIGTSTP), after which
+// SIGCONT takes it over again and redraws. A resize (SIGWINCH) only sets a
+// flag and wakes a waiting read through a pipe; the drawing happens outside
+// the handler. Drawing and key decoding are the pure ScreenRenderer and
+// KeyDecoder; this file only moves bytes and time.
+//
+// Escape sequences written here besides the renderer's:
+//   ESC [ 0 m        SGR reset, on the way out
+//   ESC [ ? 25 h     DECTCEM show the cursor, on the way out
+//   BEL (0x07)       the bell
+
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+
+#include "KeyDecoder.hpp"
+#include "ScreenRenderer.hpp"
+#include "calculex/FaultStop.hpp"
+#include "calculex/Host.hpp"
+
+namespace calculex::platform {
+
+namespace {
+
+using terminal::KeyDecoder;
+using terminal::TerminalPicture;
+using terminal::TerminalSize;
+
+// What every way out writes before the modes go back.
+constexpr char RestoreBytes[] = "\x1b[0m\x1b[?25h";
+
+// Two pauses whose deadlines lie closer together than this are one
+// animation: the second is timed from the first's deadline, not from the
+// moment it was asked for.
+constexpr long ChainedPauseNanoseconds = 50'000'000;
+// How long HostKeyWaiting sleeps when asked again and again with nothing
+// in between: enough to spare the processor, too little to notice.
+constexpr int IdleWaitMilliseconds = 2;
+
+struct TerminalHostState {
+    int Tty = -1;
+    termios Found{};
+    termios Raw{};
+    volatile sig_atomic_t InRawMode = 0;
+    int WakePipe[2] = {-1, -1};
+    volatile sig_atomic_t Resized = 0;
+    volatile sig_atomic_t Continued = 0;
+
+    TerminalSize Size;
+    TerminalPicture Picture;
+    ScreenImage Last;
+    bool HaveImage = false;
+
+    KeyDecoder Decoder;
+    std::deque<KeyEvent> Events;
+    timespec LastBytes{};
+
+    timespec PauseDeadline{};
+    bool HavePauseDeadline = false;
+
+    int IdleChecks = 0;
+};
+
+TerminalHostState host;
+
+// ---- Time -------------------------------------------------------------------
+
+timespec Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now;
+}
+
+long long Nanoseconds(const timespec& time) {
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000LL + time.tv_nsec;
+}
+
+timespec FromNanoseconds(long long nanoseconds) {
+    timespec time{};
+    time.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000LL);
+    time.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000LL);
+    return time;
+}
+
+int MillisecondsSince(const timespec& then) {
+    const long long elapsed = (Nanoseconds(Now()) - Nanoseconds(then)) / 1'000'000LL;
+    return elapsed > 1'000'000 ? 1'000'000 : static_cast<int>(elapsed);
+}
+
+// ---- Bytes --------------------------------------------------------------------
+
+// Safe in a signal handler.
+void WriteAll(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
+
+// Safe in a signal handler.
+void RestoreTerminal() {
+    if (host.Tty < 0 || !host.InRawMode) return;
+    host.InRawMode = 0;
+    WriteAll(host.Tty, RestoreBytes, sizeof RestoreBytes - 1);
+    // TCSANOW: keys typed ahead stay for whatever reads the terminal next.
+    tcsetattr(host.Tty, TCSANOW, &host.Found);
+}
+
+void EnterRawMode() {
+    if (tcsetattr(host.Tty, TCSANOW, &host.Raw) == 0) host.InRawMode = 1;
+}
+
+TerminalSize QuerySize() {
+    winsize size{};
+    if (ioctl(host.Tty, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) {
+        return TerminalSize{};
+    }
+    return TerminalSize{size.ws_col, size.ws_row};
+}
+
+// ---- Signals ------------------------------------------------------------------
+
+void OnEndingSignal(int signalNumber) {
+    RestoreTerminal();
+    // The handler was reset on entry (SA_RESETHAND) and the signal is not
+    // blocked (SA_NODEFER): this ends the process the default way.
+    raise(signalNumber);
+}
+
+void Wake() {
+    const int savedErrno = errno;
+    const char byte = 'w';
+    [[maybe_unused]] const ssize_t written = write(host.WakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void OnResize(int) {
+    host.Resized = 1;
+    Wake();
+}
+
+void OnContinue(int) {
+    const int savedErrno = errno;
+    if (host.Tty >= 0 && !host.InRawMode) EnterRawMode();
+    host.Continued = 1;
+    Wake();
+    errno = savedErrno;
+}
+
+void OnStop(int) {
+    const int savedErrno = errno;
+    RestoreTerminal();
+    // Stops here, the default way; SIGCONT (OnContinue) takes the terminal
+    // over again before this returns.
+    signal(SIGTSTP, SIG_DFL);
+    raise(SIGTSTP);
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    action.sa_flags = SA_RESTART | SA_NODEFER;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTSTP, &action, nullptr);
+    errno = savedErrno;
+}
+
+void InstallSignalHandlers() {
+    struct sigaction ending {};
+    ending.sa_handler = OnEndingSignal;
+    ending.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigemptyset(&ending.sa_mask);
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGILL, SIGABRT}) {
+        sigaction(signalNumber, &ending, nullptr);
+    }
+
+    struct sigaction other {};
+    other.sa_flags = SA_RESTART;
+    sigemptyset(&other.sa_mask);
+    other.sa_handler = OnResize;
+    sigaction(SIGWINCH, &other, nullptr);
+    other.sa_handler = OnContinue;
+    sigaction(SIGCONT, &other, nullptr);
+    other.sa_handler = OnStop;
+    other.sa_flags = SA_RESTART | SA_NODEFER;
+    sigaction(SIGTSTP, &other, nullptr);
+}
+
+void RestoreAtExit() { RestoreTerminal(); }
+
+[[noreturn]] void FaultWayOut(int code, std::string_view message) { HostExit(code, message); }
+
+// ---- Drawing ------------------------------------------------------------------
+
+// A resize or a continue after a stop: the terminal may show anything now.
+bool TakeRedrawRequest() {
+    bool redraw = false;
+    if (host.Resized) {
+        host.Resized = 0;
+        host.Size = QuerySize();
+        redraw = true;
+    }
+    if (host.Continued) {
+        host.Continued = 0;
+        host.Size = QuerySize();
+        redraw = true;
+    }
+    if (redraw) host.Picture.Known = false;
+    return redraw;
+}
+
+void Draw() {
+    WriteAll(host.Tty, terminal::RenderScreen(host.Picture, host.Last, host.Size));
+}
+
+void DrainWakePipe() {
+    char bytes[64];
+    while (read(host.WakePipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (TakeRedrawRequest() && host.HaveImage) Draw();
+}
+
+// ---- Keys ---------------------------------------------------------------------
+
+void Decode(std::string_view bytes) {
+    const int quiet = host.Decoder.Pending.empty() ? 0 : MillisecondsSince(host.LastBytes);
+    for (const KeyEvent& event : terminal::DecodeKeys(host.Decoder, bytes, quiet)) {
+        host.Events.push_back(event);
+    }
+    if (!bytes.empty()) host.LastBytes = Now();
+}
+
+// Settles an unfinished sequence (a lone Esc) once it has waited long enough.
+void SettleIfQuiet() {
+    if (!host.Decoder.Pending.empty() &&
+        MillisecondsSince(host.LastBytes) >= terminal::EscapeDelayMilliseconds) {
+        Decode({});
+    }
+}
+
+void ReadTerminal() {
+    char bytes[512];
+    const ssize_t count = read(host.Tty, bytes, sizeof bytes);
+    if (count > 0) {
+        Decode(std::string_view(bytes, static_cast<std::size_t>(count)));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal has gone away: end as a hang-up would.
+        RestoreTerminal();
+        signal(SIGHUP, SIG_DFL);
+        raise(SIGHUP);
+        _exit(1);
+    }
+}
+
+bool TerminalReadable(int timeoutMilliseconds) {
+    pollfd tty{host.Tty, POLLIN, 0};
+    return poll(&tty, 1, timeoutMilliseconds) > 0 && (tty.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+}  // namespace
+
+StartUpState HostStartUp() {
+    host.Tty = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (host.Tty < 0 || tcgetattr(host.Tty, &host.Found) != 0) {
+        std::fprintf(stderr, "%s: this program needs a terminal to run in (/dev/tty: %s)\n",
+                     program_invocation_short_name, std::strerror(errno));
+        std::exit(1);
+    }
+    host.Raw = host.Found;
+    // Input: no break signal, no CR to NL, no parity check or stripping, no
+    // flow control (Ctrl-S and Ctrl-Q are keys).
+    host.Raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    // Output: no post-processing; the renderer writes CR LF itself.
+    host.Raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    host.Raw.c_cflag |= CS8;
+    // Local: no echo, no line editing, no signals from Ctrl-C, Ctrl-\ and
+    // Ctrl-Z, no Ctrl-V.
+    host.Raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+    // A read returns as soon as one byte is there; reads follow poll.
+    host.Raw.c_cc[VMIN] = 1;
+    host.Raw.c_cc[VTIME] = 0;
+
+    if (pipe2(host.WakePipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        host.WakePipe[0] = host.WakePipe[1] = -1;
+    }
+    InstallSignalHandlers();
+    std::atexit(RestoreAtExit);
+    EnterRawMode();
+    InstallFaultStop(FaultWayOut);
+    host.Size = QuerySize();
+    host.LastBytes = Now();
+
+    // A terminal cannot tell the colours under its cursor or a text mode:
+    // the answer is that of a PC in 80-column colour mode, light grey on
+    // black, cursor at the top left.
+    StartUpState state;
+    state.TextMode = 3;
+    state.AttributeUnderCursor = 0x07;
+    state.CursorColumn = 1;
+    state.CursorRow = 1;
+    return state;
+}
+
+void HostPresent(const ScreenImage& image) {
+    host.IdleChecks = 0;
+    TakeRedrawRequest();
+    host.Last = image;
+    host.HaveImage = true;
+    Draw();
+}
+
+void HostBell() {
+    host.IdleChecks = 0;
+    WriteAll(host.Tty, "\a");
+}
+
+void HostSetTextMode(std::uint16_t) {
+    // Every mode is 80 by 25 here: the whole screen is drawn anew.
+    host.Picture.Known = false;
+}
+
+bool HostReadKey(KeyEvent& event, InputWait wait) {
+    host.IdleChecks = 0;
+    for (;;) {
+        SettleIfQuiet();
+        if (!host.Events.empty()) {
+            event = host.Events.front();
+            host.Events.pop_front();
+            return true;
+        }
+        int timeout = -1;
+        if (wait == InputWait::Check) {
+            timeout = 0;
+        } else if (!host.Decoder.Pending.empty()) {
+            timeout = terminal::EscapeDelayMilliseconds - MillisecondsSince(host.LastBytes);
+            if (timeout < 0) timeout = 0;
+        }
+        pollfd watched[2] = {{host.Tty, POLLIN, 0}, {host.WakePipe[0], POLLIN, 0}};
+        const int ready = poll(watched, host.WakePipe[0] >= 0 ? 2 : 1, timeout);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (watched[1].revents & POLLIN) DrainWakePipe();
+        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            ReadTerminal();
+            continue;
+        }
+        if (ready == 0 && wait == InputWait::Check) {
+            SettleIfQuiet();
+            if (host.Events.empty()) return false;
+        }
+    }
+}
+
+bool HostKeyWaiting() {
+    if (!host.Events.empty() || !host.Decoder.Pending.empty()) return true;
+    // Asked again with nothing else done since: a loop waits on this, so
+    // let it wait a little here rather than spin.
+    const int timeout = host.IdleChecks++ > 0 ? IdleWaitMilliseconds : 0;
+    return TerminalReadable(timeout);
+}
+
+void HostDiscardKeys() {
+    host.Events.clear();
+    host.Decoder = KeyDecoder{};
+    tcflush(host.Tty, TCIFLUSH);
+}
+
+void HostPause(std::uint16_t milliseconds) {
+    host.IdleChecks = 0;
+    if (milliseconds == 0) return;
+    const long long now = Nanoseconds(Now());
+    long long start = now;
+    if (host.HavePauseDeadline) {
+        const long long previous = Nanoseconds(host.PauseDeadline);
+        if (now >= previous && now - previous <= ChainedPauseNanoseconds) start = previous;
+    }
+    host.PauseDeadline = FromNanoseconds(start + static_cast<long long>(milliseconds) * 1'000'000LL);
+    host.HavePauseDeadline = true;
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &host.PauseDeadline, nullptr) == EINTR) {
+    }
+}
+
+void HostExit(int code, std::string_view standardOutput) {
+    if (host.Tty >= 0 && host.InRawMode) {
+        // Text written after the end lands where the program's cursor stood.
+        if (host.HaveImage) WriteAll(host.Tty, terminal::RenderCursorPlace(host.Picture, host.Last));
+        RestoreTerminal();
+    }
+    WriteAll(STDOUT_FILENO, standardOutput);
+    _exit(code);
+}
+
+}  // namespace calculex::platform

@@ -1,0 +1,344 @@
+// The pseudo-terminal session behind the end-to-end tests.
+
+#include "Harness.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace calculex::e2e {
+
+namespace {
+
+// Terminal colour indexes 0-7 (ANSI order) as PC colour numbers.
+constexpr int PcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int PcColourOf(const VTermColor& colour, bool foreground) {
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (!VTERM_COLOR_IS_INDEXED(&colour)) return -2;
+    const int index = colour.indexed.idx;
+    if (index < 8) return PcColour[index];
+    if (index < 16) return 8 + PcColour[index - 8];
+    return -2;
+}
+
+std::string Utf8(uint32_t character) {
+    std::string bytes;
+    if (character < 0x80) {
+        bytes += static_cast<char>(character);
+    } else if (character < 0x800) {
+        bytes += static_cast<char>(0xC0 | (character >> 6));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else if (character < 0x10000) {
+        bytes += static_cast<char>(0xE0 | (character >> 12));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    } else {
+        bytes += static_cast<char>(0xF0 | (character >> 18));
+        bytes += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
+        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+        bytes += static_cast<char>(0x80 | (character & 0x3F));
+    }
+    return bytes;
+}
+
+// The settings in the form `stty -g` prints them.
+std::string SettingsOf(int fd) {
+    termios modes{};
+    if (tcgetattr(fd, &modes) != 0) return "unreadable";
+    char text[512];
+    int length = std::snprintf(text, sizeof text, "%x:%x:%x:%x", static_cast<unsigned>(modes.c_iflag),
+                               static_cast<unsigned>(modes.c_oflag), static_cast<unsigned>(modes.c_cflag),
+                               static_cast<unsigned>(modes.c_lflag));
+    for (int i = 0; i < NCCS && length < static_cast<int>(sizeof text) - 8; ++i) {
+        length += std::snprintf(text + length, sizeof text - length, ":%x", static_cast<unsigned>(modes.c_cc[i]));
+    }
+    return text;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+std::string DistributionFolder() { return CALCULEX_DIST_DIR; }
+
+struct Session::State {
+    pid_t Child = -1;
+    int Master = -1;
+    int Slave = -1;
+    VTerm* Terminal = nullptr;
+    VTermScreen* Screen = nullptr;
+    bool CursorVisible = true;
+    std::size_t Bytes = 0;
+    std::vector<Chunk> Chunks;
+    std::string Before;
+    std::unique_ptr<TemporaryFolder> Folder;
+    std::string OutputPath;
+    bool Ended = false;
+    int Status = 0;
+
+    ~State() {
+        if (Child > 0 && !Ended) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+        if (Terminal != nullptr) vterm_free(Terminal);
+        if (Master >= 0) close(Master);
+        if (Slave >= 0) close(Slave);
+    }
+
+    static int OnTerminalProperty(VTermProp property, VTermValue* value, void* user) {
+        auto* state = static_cast<State*>(user);
+        if (property == VTERM_PROP_CURSORVISIBLE) state->CursorVisible = value->boolean != 0;
+        return 1;
+    }
+
+    void Feed(const char* bytes, std::size_t size) {
+        vterm_input_write(Terminal, bytes, size);
+        char replies[256];
+        while (vterm_output_read(Terminal, replies, sizeof replies) > 0) {
+        }
+        Bytes += size;
+        Chunks.push_back({Clock::now(), std::string(bytes, size)});
+    }
+
+    // Reads what is there, waiting at most timeout for the first bytes.
+    bool ReadOnce(int timeoutMilliseconds) {
+        pollfd master{Master, POLLIN, 0};
+        if (poll(&master, 1, timeoutMilliseconds) <= 0 || (master.revents & POLLIN) == 0) return false;
+        char bytes[8192];
+        const ssize_t count = read(Master, bytes, sizeof bytes);
+        if (count <= 0) return false;
+        Feed(bytes, static_cast<std::size_t>(count));
+        return true;
+    }
+
+    void Reap(bool wait) {
+        if (Ended || Child <= 0) return;
+        int status = 0;
+        if (waitpid(Child, &status, wait ? 0 : WNOHANG) == Child) {
+            Ended = true;
+            Status = status;
+        }
+    }
+};
+
+Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Session::Session(Session&&) noexcept = default;
+Session& Session::operator=(Session&&) noexcept = default;
+Session::~Session() = default;
+
+Session Session::Start(const Options& options) {
+    auto state = std::make_unique<State>();
+    state->Folder = std::make_unique<TemporaryFolder>();
+    state->OutputPath = state->Folder->Path() + "/stdout";
+    const std::string program =
+        options.Program.find('/') != std::string::npos ? options.Program : DistributionFolder() + "/" + options.Program;
+    const std::string folder = options.WorkingDirectory.empty() ? DistributionFolder() : options.WorkingDirectory;
+
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(options.Columns);
+    size.ws_row = static_cast<unsigned short>(options.Rows);
+    if (openpty(&state->Master, &state->Slave, nullptr, nullptr, &size) != 0) {
+        throw std::runtime_error("openpty failed");
+    }
+    fcntl(state->Master, F_SETFD, FD_CLOEXEC);
+    fcntl(state->Slave, F_SETFD, FD_CLOEXEC);
+    state->Before = SettingsOf(state->Slave);
+
+    state->Terminal = vterm_new(options.Rows, options.Columns);
+    vterm_set_utf8(state->Terminal, 1);
+    state->Screen = vterm_obtain_screen(state->Terminal);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = &State::OnTerminalProperty;
+    vterm_screen_set_callbacks(state->Screen, &callbacks, state.get());
+    vterm_screen_reset(state->Screen, 1);
+
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        setsid();
+        ioctl(state->Slave, TIOCSCTTY, 0);
+        const int output = open(state->OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(state->Slave, STDIN_FILENO);
+        dup2(output, STDOUT_FILENO);
+        dup2(state->Slave, STDERR_FILENO);
+        if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("TERM", "xterm-256color", 1);
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    state->Child = child;
+    return Session(std::move(state));
+}
+
+void Session::Type(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(state_->Master, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void Session::Signal(int signalNumber) {
+    if (state_->Child > 0 && !state_->Ended) kill(state_->Child, signalNumber);
+}
+
+void Session::Resize(int columns, int rows) {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(columns);
+    size.ws_row = static_cast<unsigned short>(rows);
+    vterm_set_size(state_->Terminal, rows, columns);
+    ioctl(state_->Master, TIOCSWINSZ, &size);
+}
+
+void Session::Pump(std::chrono::milliseconds time) {
+    const auto end = Clock::now() + time;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) break;
+        state_->ReadOnce(static_cast<int>(left));
+    }
+    while (state_->ReadOnce(0)) {
+    }
+}
+
+bool Session::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (!condition()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0) return false;
+        state_->ReadOnce(static_cast<int>(std::min<long long>(left, 20)));
+        while (state_->ReadOnce(0)) {
+        }
+    }
+    return true;
+}
+
+bool Session::WaitForText(int row, std::string_view text, std::chrono::milliseconds timeout) {
+    return WaitUntil([&] { return Row(row).find(text) != std::string::npos; }, timeout);
+}
+
+void Session::WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (Clock::now() < end) {
+        if (!state_->ReadOnce(static_cast<int>(quiet.count()))) return;
+        while (state_->ReadOnce(0)) {
+        }
+    }
+}
+
+std::string Session::Row(int row) const {
+    std::string text;
+    int columns = 0;
+    int rows = 0;
+    vterm_get_size(state_->Terminal, &rows, &columns);
+    if (row < 1 || row > rows) return text;
+    for (int column = 0; column < columns; ++column) {
+        VTermScreenCell cell{};
+        vterm_screen_get_cell(state_->Screen, VTermPos{row - 1, column}, &cell);
+        if (cell.chars[0] == 0) {
+            text += ' ';
+        } else {
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += Utf8(cell.chars[i]);
+        }
+        if (cell.width > 1) column += cell.width - 1;
+    }
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+CellLook Session::Look(int column, int row) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(state_->Screen, VTermPos{row - 1, column - 1}, &cell);
+    CellLook look;
+    look.Text = cell.chars[0] == 0 ? " " : Utf8(cell.chars[0]);
+    look.Foreground = PcColourOf(cell.fg, true);
+    look.Background = PcColourOf(cell.bg, false);
+    look.Blink = cell.attrs.blink != 0;
+    look.Bold = cell.attrs.bold != 0;
+    return look;
+}
+
+bool Session::CursorVisible() const { return state_->CursorVisible; }
+
+int Session::CursorColumn() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(state_->Terminal), &position);
+    return position.col + 1;
+}
+
+int Session::CursorRow() const {
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(state_->Terminal), &position);
+    return position.row + 1;
+}
+
+std::size_t Session::BytesWritten() const { return state_->Bytes; }
+const std::vector<Session::Chunk>& Session::Chunks() const { return state_->Chunks; }
+std::string Session::SettingsBefore() const { return state_->Before; }
+std::string Session::SettingsNow() const { return SettingsOf(state_->Slave); }
+
+ProgramEnd Session::WaitForEnd(std::chrono::milliseconds timeout) {
+    ProgramEnd end;
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        state_->Reap(false);
+        if (state_->Ended) break;
+        if (Clock::now() >= deadline) {
+            end.TimedOut = true;
+            return end;
+        }
+        state_->ReadOnce(10);
+    }
+    while (state_->ReadOnce(20)) {
+    }
+    if (WIFEXITED(state_->Status)) end.ExitCode = WEXITSTATUS(state_->Status);
+    if (WIFSIGNALED(state_->Status)) end.Signal = WTERMSIG(state_->Status);
+    end.StandardOutput = ReadWholeFile(state_->OutputPath);
+    end.SettingsAfter = SettingsOf(state_->Slave);
+    return end;
+}
+
+bool Session::Running() const {
+    state_->Reap(false);
+    return !state_->Ended;
+}
+
+pid_t Session::ProcessId() const { return state_->Child; }
+
+TemporaryFolder::TemporaryFolder() {
+    char pattern[] = "/tmp/calculex-e2e-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace calculex::e2e

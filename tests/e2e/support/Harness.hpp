@@ -1,0 +1,144 @@
+#pragma once
+// Runs a real program in a pseudo-terminal and reads its screen back
+// through a terminal emulator (libvterm), for end-to-end tests.
+//
+//   #include "Harness.hpp"
+//   using namespace calculex::e2e;
+//
+//   Session session = Session::Start({.Program = "funcshow"});   // from the dist folder
+//   ASSERT_TRUE(session.WaitForText(20, "Q - Quit the FUNCSHOW program"));
+//   session.Type("x");                     // bytes as the terminal sends them
+//   session.WaitForText(22, "Your choice please:");
+//   EXPECT_EQ(session.Row(6), "         Welcome to CALCULEX!  (TM) Version 1.00 1993");
+//   CellLook look = session.Look(19, 6);   // column, row, 1-based
+//   EXPECT_EQ(look.Foreground, 4);         // PC colour numbers: 4 red
+//   EXPECT_TRUE(look.Blink);
+//   session.Type("q");
+//   ProgramEnd end = session.WaitForEnd();
+//   EXPECT_EQ(end.ExitCode, 0);
+//   EXPECT_EQ(end.StandardOutput, "");
+//   EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());   // stty -g alike
+//   EXPECT_TRUE(session.CursorVisible());
+//
+// The program starts with its working directory set to Options.WorkingDirectory
+// (the distribution folder by default), its standard input and standard
+// error on the pseudo-terminal (which is also its controlling terminal,
+// /dev/tty) and its standard output in a file, which ProgramEnd reports.
+// The terminal's settings are taken before the start and after the end, in
+// the form `stty -g` prints. Every wait polls with a timeout on the wall
+// clock and returns false (or a ProgramEnd with TimedOut) when it runs out;
+// the destructor kills a program still running.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace calculex::e2e {
+
+// The distribution folder the programs were built into.
+std::string DistributionFolder();
+
+struct Options {
+    std::string Program;           // a name in the distribution folder, or a path with a '/'
+    std::string WorkingDirectory;  // empty: the distribution folder
+    int Columns = 80;
+    int Rows = 25;
+};
+
+// How a cell looks: PC colour numbers (0-15 foreground, 0-15 background as
+// the terminal shows them; -1 for the terminal's default colour).
+struct CellLook {
+    std::string Text;  // the character, UTF-8
+    int Foreground = -1;
+    int Background = -1;
+    bool Blink = false;
+    bool Bold = false;
+};
+
+struct ProgramEnd {
+    bool TimedOut = false;
+    int ExitCode = -1;       // when the program exited
+    int Signal = 0;          // when a signal ended it
+    std::string StandardOutput;
+    std::string SettingsAfter;
+};
+
+using Clock = std::chrono::steady_clock;
+inline constexpr std::chrono::milliseconds DefaultTimeout{10000};
+
+class Session {
+public:
+    static Session Start(const Options& options);
+    Session(Session&&) noexcept;
+    Session& operator=(Session&&) noexcept;
+    ~Session();
+
+    // Sends bytes to the program as typed keys.
+    void Type(std::string_view bytes);
+    // Sends a signal to the program.
+    void Signal(int signalNumber);
+    // Tells the program that the terminal has a new size.
+    void Resize(int columns, int rows);
+
+    // Reads what the program has written, for at most the given time.
+    void Pump(std::chrono::milliseconds time);
+    // Pumps until the condition holds; false on timeout.
+    bool WaitUntil(const std::function<bool()>& condition,
+                   std::chrono::milliseconds timeout = DefaultTimeout);
+    // Pumps until the row (1-based) contains the text; false on timeout.
+    bool WaitForText(int row, std::string_view text, std::chrono::milliseconds timeout = DefaultTimeout);
+    // Pumps until no output has come for the quiet time (at most timeout).
+    void WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = DefaultTimeout);
+
+    // The screen as the terminal shows it now.
+    std::string Row(int row) const;  // trailing blanks removed
+    CellLook Look(int column, int row) const;
+    bool CursorVisible() const;
+    int CursorColumn() const;  // 1-based
+    int CursorRow() const;
+
+    // Bytes the program has written to the terminal so far, and the moments
+    // they were read (one entry per read).
+    std::size_t BytesWritten() const;
+    struct Chunk {
+        Clock::time_point Time;
+        std::string Bytes;
+    };
+    const std::vector<Chunk>& Chunks() const;
+
+    // The terminal's settings before the program started (stty -g form).
+    std::string SettingsBefore() const;
+    // The terminal's settings now.
+    std::string SettingsNow() const;
+
+    // Waits for the program to end, pumping its output; reports how.
+    ProgramEnd WaitForEnd(std::chrono::milliseconds timeout = DefaultTimeout);
+    bool Running() const;
+    pid_t ProcessId() const;
+
+private:
+    struct State;
+    explicit Session(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
+
+// A temporary folder, removed with its files at the end of the scope.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+}  // namespace calculex::e2e

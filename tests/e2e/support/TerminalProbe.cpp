@@ -1,0 +1,64 @@
+// A small program on the real terminal host, for the host's end-to-end
+// tests: it shows the key codes it reads, one key a line, and acts on a few
+// letters: "q" ends normally, "s" stops with run-time error 2, "z" divides
+// by zero, "c" colours the next lines, "h" hides the cursor, "b" switches
+// break check off, "w" waits until a key is pressed and reports it.
+
+#include <cstdio>
+
+#include "calculex/Console.hpp"
+#include "calculex/Extended.hpp"
+
+using namespace calculex::console;
+
+namespace {
+
+void WriteCode(int code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", code);
+    WriteText(text);
+}
+
+}  // namespace
+
+int main() {
+    StartUp();
+    WriteText("probe ready");
+    WriteLine();
+    volatile calculex::Extended zero = 0;
+    for (;;) {
+        const char key = ReadKey();
+        const auto code = static_cast<unsigned char>(key);
+        WriteText("key ");
+        if (code == 0) {
+            WriteText("0:");
+            WriteCode(static_cast<unsigned char>(ReadKey()));
+        } else {
+            WriteCode(code);
+        }
+        WriteLine();
+        switch (key) {
+            case 'q': EndProgram(0);
+            case 's': RunTimeStop(2);
+            case 'z': {
+                volatile calculex::Extended one = 1;
+                volatile calculex::Extended result = one / zero;
+                WriteCode(static_cast<int>(result));
+                break;
+            }
+            case 'c':
+                SetTextBackground(1);
+                SetTextColor(14 + 128);
+                break;
+            case 'h': SetCursorShape(0x20, 0); break;
+            case 'b': SetBreakCheck(false); break;
+            case 'w':
+                while (!KeyPressed()) {
+                }
+                WriteText("pressed");
+                WriteLine();
+                break;
+            default: break;
+        }
+    }
+}

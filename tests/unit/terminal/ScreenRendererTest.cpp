@@ -1,0 +1,193 @@
+// The difference renderer, checked on the bytes it writes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScreenRenderer.hpp"
+
+namespace calculex::terminal {
+namespace {
+
+using platform::ScreenImage;
+
+ScreenImage Filled(std::uint8_t attribute, bool cursorVisible) {
+    ScreenImage image;
+    for (auto& row : image.Cells) {
+        for (auto& cell : row) cell = {' ', attribute};
+    }
+    image.CursorVisible = cursorVisible;
+    return image;
+}
+
+void Put(ScreenImage& image, int column, int row, char character, std::uint8_t attribute) {
+    image.Cells[row - 1][column - 1] = {static_cast<std::uint8_t>(character), attribute};
+}
+
+// A picture that already shows image.
+TerminalPicture Showing(const ScreenImage& image) {
+    TerminalPicture picture;
+    RenderScreen(picture, image, {});
+    return picture;
+}
+
+TEST(ScreenRenderer, FirstDrawingClearsTheTerminalAndDrawsEveryCell) {
+    TerminalPicture picture;
+    ScreenImage image = Filled(0x07, true);
+    Put(image, 1, 1, 'A', 0x07);
+    const std::string out = RenderScreen(picture, image, {});
+    EXPECT_EQ(out.substr(0, 17), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+    EXPECT_EQ(out.substr(17, 10), "\x1b[0;37;40m");
+    EXPECT_EQ(out.substr(27, 2), "A ");
+    // 2000 cells, one CUP per row after the first, the cursor put back and shown.
+    EXPECT_LT(out.size(), 2000u + 25 * 8 + 40);
+    EXPECT_EQ(out.substr(out.size() - 12), "\x1b[1;1H\x1b[?25h");
+    EXPECT_TRUE(picture.Known);
+}
+
+TEST(ScreenRenderer, AnUnchangedImageWritesNothing) {
+    const ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "");
+}
+
+TEST(ScreenRenderer, WritesOnlyTheChangedCells) {
+    ScreenImage image = Filled(0x1F, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 10, 5, 'H', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[5;10HH");
+    Put(image, 11, 5, 'A', 0x1F);  // right where the terminal's cursor stands
+    EXPECT_EQ(RenderScreen(picture, image, {}), "A");
+    Put(image, 14, 5, 'L', 0x1F);  // a short gap is written again, not jumped
+    EXPECT_EQ(RenderScreen(picture, image, {}), "  L");
+    Put(image, 40, 5, 'V', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[25CV");
+    Put(image, 20, 5, 'E', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[21DE");
+    Put(image, 20, 6, 'R', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[6;20HR");
+    Put(image, 20, 6, 'N', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\bN");
+}
+
+TEST(ScreenRenderer, AfterTheLastColumnTheCursorIsPlacedAnew) {
+    ScreenImage image = Filled(0x07, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 80, 3, 'x', 0x07);
+    Put(image, 1, 4, 'y', 0x07);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[3;80Hx\x1b[4;1Hy");
+}
+
+TEST(ScreenRenderer, ColoursMapFromThePcPaletteToTheTerminals) {
+    struct Case {
+        std::uint8_t Attribute;
+        const char* Parameters;
+    } cases[] = {
+        {0x07, "0;37;40"},   {0x00, "0;30;40"},   {0x1E, "0;93;44"},   {0x1F, "0;97;44"},
+        {0x1B, "0;96;44"},   {0x94, "0;31;44;5"}, {0x84, "0;31;40;5"}, {0x08, "0;90;40"},
+        {0x61, "0;34;43"},   {0x52, "0;32;45"},   {0x2C, "0;91;42"},   {0x3D, "0;95;46"},
+        {0x46, "0;33;41"},   {0x70, "0;30;47"},   {0xF9, "0;94;47;5"}, {0x03, "0;36;40"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AttributeParameters(c.Attribute), c.Parameters) << int(c.Attribute);
+}
+
+TEST(ScreenRenderer, ChangesOnlyTheColourPartsThatDiffer) {
+    ScreenImage image = Filled(0x1F, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 1, 6, 'C', 0x94);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[6;1H\x1b[31;5mC");
+    Put(image, 2, 6, ' ', 0x1B);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[96;25m ");
+    Put(image, 3, 6, ' ', 0x07);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[37;40m ");
+}
+
+TEST(ScreenRenderer, CharactersGoOutAsUtf8OfCodePage437) {
+    ScreenImage image = Filled(0x07, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 1, 2, '\x01', 0x07);
+    Put(image, 2, 2, '\xc9', 0x07);
+    Put(image, 3, 2, '\x00', 0x07);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[2;1H☺╔ ");  // code 0 shows as a blank
+}
+
+TEST(ScreenRenderer, ShowsAndHidesTheCursorOnlyWhenThatChanges) {
+    ScreenImage image = Filled(0x07, true);
+    TerminalPicture picture = Showing(image);
+    image.CursorColumn = 5;
+    image.CursorRow = 3;
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[3;5H");
+    image.CursorVisible = false;
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[?25l");
+    image.CursorColumn = 9;  // a hidden cursor is not followed
+    EXPECT_EQ(RenderScreen(picture, image, {}), "");
+    image.CursorVisible = true;
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[4C\x1b[?25h");
+    EXPECT_EQ(RenderCursorPlace(picture, image), "");
+}
+
+TEST(ScreenRenderer, ACursorPlacedForTheEndGoesWhereTheImageSaysEvenWhenHidden) {
+    ScreenImage image = Filled(0x07, false);
+    TerminalPicture picture = Showing(image);
+    image.CursorColumn = 1;
+    image.CursorRow = 7;
+    EXPECT_EQ(RenderCursorPlace(picture, image), "\x1b[7;1H");
+}
+
+TEST(ScreenRenderer, ATooSmallTerminalGetsTheNoticeUntilItIsLargeEnough) {
+    ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    const std::string notice = RenderScreen(picture, image, {79, 30});
+    EXPECT_EQ(notice.substr(0, 17), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+    EXPECT_NE(notice.find("This program needs a terminal of at least 80 columns and 25 rows;"), std::string::npos);
+    EXPECT_NE(notice.find("79x30. Please enlarge it."), std::string::npos);
+    Put(image, 1, 1, 'x', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {79, 30}), "");  // nothing drawn over the notice
+    EXPECT_NE(RenderScreen(picture, image, {60, 20}).find("60x20"), std::string::npos);
+    const std::string back = RenderScreen(picture, image, {100, 40});
+    EXPECT_EQ(back.substr(0, 17), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
+    EXPECT_GT(back.size(), 2000u);
+    EXPECT_EQ(RenderScreen(picture, image, {100, 40}), "");
+}
+
+TEST(ScreenRenderer, TheNoticeIsBrokenAtBlanksToFitANarrowTerminal) {
+    const std::string notice = SmallTerminalNotice({30, 10});
+    std::size_t start = 0;
+    while (start <= notice.size()) {
+        std::size_t end = notice.find("\r\n", start);
+        if (end == std::string::npos) end = notice.size();
+        EXPECT_LE(end - start, 30u);
+        start = end + 2;
+    }
+    EXPECT_NE(notice.find("30x10."), std::string::npos);
+}
+
+TEST(ScreenRenderer, AnUnknownPictureIsDrawnWhole) {
+    const ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    picture.Known = false;  // after a resize or a stop
+    EXPECT_GT(RenderScreen(picture, image, {}).size(), 2000u);
+}
+
+// The welcome banner's slide, drawn step by step as the console shows it:
+// each step writes the letter one column further left and blanks the copy
+// to its right.
+TEST(ScreenRenderer, TheBannerSlideCostsAFewBytesAStep) {
+    ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    std::size_t bytes = 0;
+    int steps = 0;
+    for (int target = 10; target <= 28; target += 2) {
+        for (int x = 80; x >= target; --x) {
+            Put(image, x, 5, 'H', 0x1F);
+            for (int column = x + 1; column <= 80; ++column) Put(image, column, 5, ' ', 0x1F);
+            bytes += RenderScreen(picture, image, {}).size();
+            ++steps;
+        }
+    }
+    EXPECT_EQ(steps, 620);
+    EXPECT_LT(bytes / steps, 10u);
+}
+
+}  // namespace
+}  // namespace calculex::terminal
