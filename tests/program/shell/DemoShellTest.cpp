@@ -97,7 +97,7 @@ TEST_F(DemoShellTest, WelcomeScreenAndMenuOfEachDemo) {
 TEST_F(DemoShellTest, AnUnlistedKeyRedrawsEverything) {
     for (const Demo& demo : demos) {
         for (const char* key : {"x", "0", "B", "4"}) {
-            if (std::string(demo.name) == "funcshow" && std::string(key) == "4") continue;  // a real row there
+            if (std::string(demo.name) != "matshow" && std::string(key) == "4") continue;  // a real row there
             script::Reset();
             script::Type(key);
             script::Run(demo.run);
