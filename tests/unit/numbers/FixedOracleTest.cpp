@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "NumberText.hpp"
 #include "calculex/Numbers.hpp"
 
 namespace calculex::console {
@@ -239,6 +240,19 @@ TEST(FormatFixedOracle, AgreesWithExactArithmeticOnRandomValues) {
     for (std::uint64_t index = 0; index < count; ++index) {
         const Sample sample = sampler.Next(index);
         oracle.Take(sample.Value);
+        if (std::fabs(sample.Value) >= LDBL_MIN) {
+            // The 18 digits themselves, whichever way they were found.
+            const numbers::SignificantDigits significant =
+                numbers::SignificantDigitsOf(std::fabs(sample.Value));
+            std::string digits;
+            for (const auto digit : significant.Digits) digits += static_cast<char>('0' + digit);
+            ++checked;
+            if ((digits != Oracle::Decimal(oracle.digits) || significant.Exponent != oracle.exponent) &&
+                ++mismatches <= 20) {
+                ADD_FAILURE() << Bits(sample.Value) << ": digits " << digits << " E" << significant.Exponent
+                              << ", expected " << Oracle::Decimal(oracle.digits) << " E" << oracle.exponent;
+            }
+        }
         std::vector<std::pair<int, int>> pairs = {{5, 15}, {5, 5}, {8, 10}, {8, 8}};
         pairs.emplace_back(static_cast<int>(formats() % 31), static_cast<int>(formats() % 21));
         pairs.emplace_back(static_cast<int>(formats() % 31), -1);
@@ -254,7 +268,7 @@ TEST(FormatFixedOracle, AgreesWithExactArithmeticOnRandomValues) {
             }
         }
     }
-    std::printf("%llu values, %llu texts checked, %llu mismatches\n",
+    std::printf("%llu values, %llu texts and digit strings checked, %llu mismatches\n",
                 static_cast<unsigned long long>(count), static_cast<unsigned long long>(checked),
                 static_cast<unsigned long long>(mismatches));
     EXPECT_EQ(mismatches, 0u);
