@@ -29,7 +29,8 @@ void MatrixMultiply(const Matrix& first, const Matrix& second, Matrix& result) {
     for (int row = 1; row <= rows; ++row) {
         for (int column = 1; column <= columns; ++column) {
             Extended sum = 0;
-            for (int k = 1; k <= inner; ++k) sum = first.Cell(row, k) * second.Cell(k, column) + sum;
+            for (int k = 1; k <= inner; ++k)
+                sum = first.Cell(row, k) * second.Cell(k, column) + sum;
             product[row - 1][column - 1] = sum;
         }
     }

@@ -1,11 +1,12 @@
 // matshow's three screens: add, multiply and transpose, each asking for a
 // size, reading the cells, calling the matrix kit and printing the result.
 
+#include "MatrixScreens.hpp"
+
 #include <cstdint>
 #include <string_view>
 
 #include "MatShow.hpp"
-#include "MatrixScreens.hpp"
 #include "calculex/Console.hpp"
 #include "calculex/Numbers.hpp"
 
@@ -67,7 +68,9 @@ void PressEnter() {
 void WriteIndex(int index) { console::WriteInteger(static_cast<std::int16_t>(index)); }
 
 // A count the matrix kit would act on: never beyond the record.
-int InUse(std::uint8_t count) { return count > matrixkit::MaxMatrixSize ? matrixkit::MaxMatrixSize : count; }
+int InUse(std::uint8_t count) {
+    return count > matrixkit::MaxMatrixSize ? matrixkit::MaxMatrixSize : count;
+}
 
 // Sizes the screen's two matrices, reads them, combines them into the
 // solution with the kit's operation and prints it.
@@ -129,7 +132,9 @@ void PrintSolution(Matrix matrix) {
     }
 }
 
-void AddScreen() { TwoMatrixScreen("What size matrix would you like to add?", matrixkit::MatrixAdd); }
+void AddScreen() {
+    TwoMatrixScreen("What size matrix would you like to add?", matrixkit::MatrixAdd);
+}
 
 void MultiplyScreen() {
     TwoMatrixScreen("What size matrix would you like to multiply?", matrixkit::MatrixMultiply);

@@ -28,7 +28,9 @@ int WaitForTextAnywhere(Session& session, std::string_view text) {
 }
 
 TEST(MatShow, TransposesATwoByTwoMatrixAndQuits) {
-    Session session = Session::Start({.Program = "matshow"});
+    Options options;
+    options.Program = "matshow";
+    Session session = Session::Start(options);
     ASSERT_NE(WaitForTextAnywhere(session, "Your choice please:"), 0);
     EXPECT_NE(WaitForTextAnywhere(session, "3 - Transpose a Matrix"), 0);
 
@@ -57,7 +59,8 @@ TEST(MatShow, TransposesATwoByTwoMatrixAndQuits) {
         "",
         "Press <ENTER> to continue...",
     };
-    for (int row = 1; row <= 14; ++row) EXPECT_EQ(session.Row(row), expected[row - 1]) << "row " << row;
+    for (int row = 1; row <= 14; ++row)
+        EXPECT_EQ(session.Row(row), expected[row - 1]) << "row " << row;
     EXPECT_EQ(session.CursorRow(), 14);
     EXPECT_EQ(session.CursorColumn(), 29);
     // Yellow on blue, the demo's colours.

@@ -61,14 +61,15 @@ Lines PairScreen(const Lines& firstItems, const Lines& secondItems, const Lines&
 }
 
 class MatShow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { script::Reset(); }
 
     // Runs matshow on the keys typed so far; it is expected to be waiting
     // for more.
     void RunUntilWaiting() {
         const script::Outcome outcome = script::Run(matshow::Run);
-        ASSERT_FALSE(outcome.Ended) << "exit code " << outcome.ExitCode << ": " << outcome.StandardOutput;
+        ASSERT_FALSE(outcome.Ended)
+            << "exit code " << outcome.ExitCode << ": " << outcome.StandardOutput;
         EXPECT_EQ(script::KeysLeft(), 0);
     }
 };
@@ -78,17 +79,12 @@ TEST_F(MatShow, TransposeExample) {
     script::TypeLine("2");
     TypeItems(4);
     RunUntilWaiting();
-    EXPECT_EQ(script::Rows(), Screen(Concatenate({Items(2, 2),
-                                                  {"",
-                                                   "Solution Matrix Data...",
-                                                   "Position 1,1 - 1.00000",
-                                                   "Position 1,2 - 3.00000",
-                                                   "Position 2,1 - 2.00000",
-                                                   "Position 2,2 - 4.00000",
-                                                   "",
-                                                   "The matrix is nonsymmetric.",
-                                                   "",
-                                                   "Press <ENTER> to continue..."}})));
+    EXPECT_EQ(script::Rows(),
+              Screen(Concatenate(
+                  {Items(2, 2),
+                   {"", "Solution Matrix Data...", "Position 1,1 - 1.00000",
+                    "Position 1,2 - 3.00000", "Position 2,1 - 2.00000", "Position 2,2 - 4.00000",
+                    "", "The matrix is nonsymmetric.", "", "Press <ENTER> to continue..."}})));
     // The cursor waits after the prompt.
     EXPECT_EQ(script::CursorRow(), 14);
     EXPECT_EQ(script::CursorColumn(), 29);
@@ -139,9 +135,10 @@ TEST_F(MatShow, MultiplyTwoByTwo) {
     TypeItems(8);
     RunUntilWaiting();
     // (1 2; 3 4) x (5 6; 7 8)
-    EXPECT_EQ(script::Rows(), Screen(PairScreen(Items(2, 2, 1), Items(2, 2, 5),
-                                                {"Position 1,1 - 19.00000", "Position 1,2 - 22.00000",
-                                                 "Position 2,1 - 43.00000", "Position 2,2 - 50.00000"})));
+    EXPECT_EQ(script::Rows(),
+              Screen(PairScreen(Items(2, 2, 1), Items(2, 2, 5),
+                                {"Position 1,1 - 19.00000", "Position 1,2 - 22.00000",
+                                 "Position 2,1 - 43.00000", "Position 2,2 - 50.00000"})));
 }
 
 TEST_F(MatShow, ThreeByThreeAddScrolls) {
@@ -153,8 +150,8 @@ TEST_F(MatShow, ThreeByThreeAddScrolls) {
     for (int row = 1; row <= 3; ++row) {
         for (int column = 1; column <= 3; ++column) {
             const int first = (row - 1) * 3 + column;
-            solution.push_back("Position " + std::to_string(row) + "," + std::to_string(column) + " - " +
-                               std::to_string(first + first + 9) + ".00000");
+            solution.push_back("Position " + std::to_string(row) + "," + std::to_string(column) +
+                               " - " + std::to_string(first + first + 9) + ".00000");
         }
     }
     const Lines all = PairScreen(Items(3, 3, 1), Items(3, 3, 10), solution);
@@ -182,7 +179,8 @@ TEST_F(MatShow, SizesCarryOverFromScreenToScreen) {
         script::TypeLine("");
         TypeItems(5);
         RunUntilWaiting();
-        EXPECT_EQ(script::Rows(), Screen(PairScreen(Items(1, 1, 1), Items(2, 2, 2), {"Position 1,1 - 0.00000"})));
+        EXPECT_EQ(script::Rows(),
+                  Screen(PairScreen(Items(1, 1, 1), Items(2, 2, 2), {"Position 1,1 - 0.00000"})));
     }
 }
 
@@ -205,10 +203,11 @@ TEST_F(MatShow, OtherSizeAnswersKeepTheSizes) {
         script::TypeLine(answer);
         script::TypeLine("5");
         RunUntilWaiting();
-        EXPECT_EQ(script::Rows(), Screen(Concatenate({Items(1, 1, 5),
-                                                      {"", "Solution Matrix Data...", "Position 1,1 - 5.00000",
-                                                       "", "The matrix is symmetric.", "",
-                                                       "Press <ENTER> to continue..."}})));
+        EXPECT_EQ(script::Rows(),
+                  Screen(Concatenate(
+                      {Items(1, 1, 5),
+                       {"", "Solution Matrix Data...", "Position 1,1 - 5.00000", "",
+                        "The matrix is symmetric.", "", "Press <ENTER> to continue..."}})));
 
         script::Reset();
         script::Type("1");
@@ -290,7 +289,8 @@ TEST_F(MatShow, AnItemThatIsNotANumberStopsWith106) {
     const script::Outcome outcome = script::Run(matshow::Run);
     ASSERT_TRUE(outcome.Ended);
     EXPECT_EQ(outcome.ExitCode, 106);
-    EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 106 at ", 0), 0u) << outcome.StandardOutput;
+    EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 106 at ", 0), 0u)
+        << outcome.StandardOutput;
     EXPECT_EQ(script::RowText(3), "Enter item for Row 1 Column 1: 12abc");
 }
 
@@ -308,7 +308,8 @@ std::vector<Lines> DocumentPages(const char* name) {
             continue;
         }
         // An "&" anywhere else would vanish from the text.
-        EXPECT_EQ(line.find('&'), line.empty() || line.back() != '&' ? std::string::npos : line.size() - 1)
+        EXPECT_EQ(line.find('&'),
+                  line.empty() || line.back() != '&' ? std::string::npos : line.size() - 1)
             << line;
         const bool pageEnd = !line.empty() && line.back() == '&';
         if (pageEnd) line.pop_back();

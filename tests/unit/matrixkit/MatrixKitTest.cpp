@@ -106,7 +106,8 @@ struct Mismatch {
 
 TEST(MatrixAdd, ShapesThatDifferGiveZerosInTheFirstOperandsShape) {
     const Mismatch cases[] = {
-        {1, 1, 2, 2}, {2, 2, 1, 1}, {2, 3, 3, 2}, {2, 3, 2, 2}, {2, 3, 1, 3}, {0, 0, 1, 1}, {3, 0, 0, 3},
+        {1, 1, 2, 2}, {2, 2, 1, 1}, {2, 3, 3, 2}, {2, 3, 2, 2},
+        {2, 3, 1, 3}, {0, 0, 1, 1}, {3, 0, 0, 3},
     };
     for (const Mismatch& shapes : cases) {
         SCOPED_TRACE(::testing::Message() << shapes.FirstRows << "x" << shapes.FirstColumns << " + "
@@ -354,8 +355,9 @@ TEST(CountsAboveTheCapacity, AreTakenAsTwenty) {
     bool nonSymmetric = false;
     MatrixTranspose(transposed.Record, nonSymmetric);
     ExpectGuardsKept(transposed);
-    ExpectMatrix(transposed.Record, 3, 20,
-                 {std::vector<Extended>(20, 1), std::vector<Extended>(20, 2), std::vector<Extended>(20, 3)});
+    ExpectMatrix(
+        transposed.Record, 3, 20,
+        {std::vector<Extended>(20, 1), std::vector<Extended>(20, 2), std::vector<Extended>(20, 3)});
     EXPECT_TRUE(nonSymmetric);
 }
 
