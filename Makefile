@@ -1,9 +1,12 @@
 # The two set-up commands of the README:
 #   make run   builds the programs and starts funcshow from the distribution folder
-#   make test  builds everything and runs every test through ctest
+#   make test  builds everything and runs every test through ctest, then
+#              builds again with the address and undefined-behaviour
+#              sanitizers and runs every test once more
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
+SANITIZED  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
@@ -11,7 +14,7 @@ RUN_PACKAGES  = g++ cmake ninja-build
 TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev
 
-.PHONY: run test build configure deps-run deps-test sanitize clean
+.PHONY: run test deps-run deps-test clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -22,6 +25,10 @@ test: deps-test
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	cmake -S . -B $(SANITIZED) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALCULEX_TESTS=ON \
+	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SANITIZE=address,undefined
+	cmake --build $(SANITIZED) -j $(JOBS)
+	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
 
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
@@ -30,4 +37,4 @@ deps-test:
 	@tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZED)
