@@ -279,7 +279,7 @@ TEST(MatrixTranspose, FullCapacity) {
     }
 }
 
-TEST(ResultThatIsAnOperand, AddGivesTheSum) {
+TEST(MatrixResultThatIsAnOperand, AddGivesTheSum) {
     Matrix first = Make(2, 2, {{1, 2}, {3, 4}});
     const Matrix second = Make(2, 2, {{10, 20}, {30, 40}});
     MatrixAdd(first, second, first);
@@ -297,7 +297,7 @@ TEST(ResultThatIsAnOperand, AddGivesTheSum) {
     ExpectZeros(large, 1, 1);
 }
 
-TEST(ResultThatIsAnOperand, MultiplyGivesTheProduct) {
+TEST(MatrixResultThatIsAnOperand, MultiplyGivesTheProduct) {
     Matrix first = Make(2, 3, {{1, 2, 3}, {4, 5, 6}});
     const Matrix second = Make(3, 2, {{7, 8}, {9, 10}, {11, 12}});
     MatrixMultiply(first, second, first);
@@ -330,7 +330,7 @@ void ExpectGuardsKept(const Guarded& guarded) {
     for (auto cell : guarded.After) ASSERT_EQ(cell, -1);
 }
 
-TEST(CountsAboveTheCapacity, AreTakenAsTwenty) {
+TEST(MatrixCountsAboveTheCapacity, AreTakenAsTwenty) {
     Matrix ones = Make(20, 20, Rows(20, std::vector<Extended>(20, 1)));
     ones.RowCount = 255;
     ones.ColumnCount = 21;
@@ -361,7 +361,7 @@ TEST(CountsAboveTheCapacity, AreTakenAsTwenty) {
     EXPECT_TRUE(nonSymmetric);
 }
 
-TEST(Overflow, StopsTheProgramWith205) {
+TEST(MatrixOverflow, StopsTheProgramWith205) {
     const Matrix huge = Make(1, 1, {{1E4932L}});
     Matrix result = Fresh();
     EXPECT_RUNTIME_STOP(
