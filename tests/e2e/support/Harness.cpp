@@ -203,6 +203,18 @@ void Session::Type(std::string_view bytes) {
     }
 }
 
+void Session::WriteToTerminal(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(state_->Slave, bytes.data(), bytes.size());
+        if (written <= 0) {
+            if (written < 0 && errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    Pump(std::chrono::milliseconds(20));
+}
+
 void Session::Signal(int signalNumber) {
     if (state_->Child > 0 && !state_->Ended) kill(state_->Child, signalNumber);
 }

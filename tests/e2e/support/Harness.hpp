@@ -19,6 +19,8 @@
 //   EXPECT_EQ(end.StandardOutput, "");
 //   EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());   // stty -g alike
 //   EXPECT_TRUE(session.CursorVisible());
+//   session.WriteToTerminal("$");          // what the shell writes next
+//   EXPECT_EQ(session.Look(session.CursorColumn() - 1, session.CursorRow()).Background, -1);
 //
 // The program starts with its working directory set to Options.WorkingDirectory
 // (the distribution folder by default), its standard input and standard
@@ -81,6 +83,9 @@ public:
 
     // Sends bytes to the program as typed keys.
     void Type(std::string_view bytes);
+    // Writes bytes to the terminal as a program would (after the end: as
+    // the shell would), and reads them back into the screen.
+    void WriteToTerminal(std::string_view bytes);
     // Sends a signal to the program.
     void Signal(int signalNumber);
     // Tells the program that the terminal has a new size.

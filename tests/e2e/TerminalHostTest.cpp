@@ -1,0 +1,195 @@
+// The real terminal host in a pseudo-terminal, through a small probe
+// program that shows the key codes it reads: key decoding from real
+// terminal bytes, the way each end restores the terminal, faults.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <thread>
+
+#include "Harness.hpp"
+
+namespace calculex::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+Session StartProbe() {
+    Session session = Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .WorkingDirectory = {}});
+    EXPECT_TRUE(session.WaitForText(1, "probe ready"));
+    return session;
+}
+
+// The rows the probe wrote for its keys, joined by "|".
+std::string KeyRows(const Session& session) {
+    std::string rows;
+    for (int row = 2; row <= 25; ++row) {
+        const std::string text = session.Row(row);
+        if (text.empty()) continue;
+        if (!rows.empty()) rows += '|';
+        rows += text;
+    }
+    return rows;
+}
+
+void ExpectRestored(Session& session, const ProgramEnd& end) {
+    EXPECT_FALSE(end.TimedOut);
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_TRUE(session.CursorVisible());
+    // What the shell writes next comes in the terminal's own colours.
+    session.WriteToTerminal("$");
+    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
+    EXPECT_EQ(look.Text, "$");
+    EXPECT_EQ(look.Foreground, -1);
+    EXPECT_EQ(look.Background, -1);
+    EXPECT_FALSE(look.Blink);
+}
+
+TEST(TerminalHost, DecodesKeysAsThePcKeyboardGivesThem) {
+    Session session = StartProbe();
+    session.Type("a\r\x7f\x1b[A\x1bOP\x1b[24~\x1bx");
+    ASSERT_TRUE(session.WaitForText(8, "key 0:45"));
+    EXPECT_EQ(KeyRows(session), "key 97|key 13|key 8|key 0:72|key 0:59|key 0:134|key 0:45");
+    session.Type("q");
+    ExpectRestored(session, session.WaitForEnd());
+}
+
+TEST(TerminalHost, ASequenceSplitAcrossReadsStillDecodes) {
+    Session session = StartProbe();
+    session.Type("\x1b[");
+    session.Pump(10ms);
+    session.Type("2");
+    session.Pump(10ms);
+    session.Type("4~");
+    ASSERT_TRUE(session.WaitForText(2, "key 0:134"));
+    session.Type("q");
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+TEST(TerminalHost, ALoneEscArrivesQuickly) {
+    Session session = StartProbe();
+    const auto sent = Clock::now();
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitForText(2, "key 27", 2000ms));
+    // Only a bound against a lost Esc or a delay of a second; the timing
+    // itself is the decoder's and is tested there.
+    EXPECT_LT(Clock::now() - sent, 500ms);
+    session.Type("q");
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+TEST(TerminalHost, ControlKeysArriveAsBytesAndCtrlCIsCtrlBreak) {
+    Session session = StartProbe();
+    // A Ctrl-Break is taken as soon as it arrives, ahead of keys typed
+    // before it: break check goes off first.
+    session.Type("b");
+    ASSERT_TRUE(session.WaitForText(2, "key 98"));
+    session.Type("\x13\x1a\x11\x1c\x03");  // Ctrl-S, Ctrl-Z, Ctrl-Q, Ctrl-\, Ctrl-C
+    ASSERT_TRUE(session.WaitForText(7, "key 3")) << KeyRows(session);
+    EXPECT_EQ(KeyRows(session), "key 98|key 19|key 26|key 17|key 28|key 3");
+    session.Type("q");
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+TEST(TerminalHost, CtrlCWithBreakCheckOnEndsWith255AndRestores) {
+    Session session = StartProbe();
+    session.Type("h");
+    ASSERT_TRUE(session.WaitForText(2, "key 104"));
+    session.Type("\x03");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 255);
+    EXPECT_EQ(end.StandardOutput, "");
+    EXPECT_EQ(session.Row(3), "^C") << KeyRows(session);
+    ExpectRestored(session, end);
+}
+
+TEST(TerminalHost, ARunTimeStopWritesOnlyTheMessageToStandardOutput) {
+    Session session = StartProbe();
+    session.Type("hs");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 2);
+    EXPECT_TRUE(testing::IsSubstring("", "", "Runtime error 002 at ", end.StandardOutput));
+    EXPECT_EQ(end.StandardOutput.size(), std::string("Runtime error 002 at 0000:0000.\n").size());
+    ExpectRestored(session, end);
+}
+
+TEST(TerminalHost, AFloatingPointFaultStopsWith200AndRestores) {
+    Session session = StartProbe();
+    session.Type("hz");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 200);
+    EXPECT_EQ(end.StandardOutput.substr(0, 21), "Runtime error 200 at ");
+    ExpectRestored(session, end);
+}
+
+TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV}) {
+        Session session = StartProbe();
+        session.Type("ch");  // colours and a hidden cursor to undo
+        ASSERT_TRUE(session.WaitForText(3, "key 104"));
+        session.Signal(signalNumber);
+        const ProgramEnd end = session.WaitForEnd();
+        EXPECT_EQ(end.Signal, signalNumber) << strsignal(signalNumber);
+        EXPECT_EQ(end.StandardOutput, "");
+        ExpectRestored(session, end);
+    }
+}
+
+TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
+    Session session = StartProbe();
+    session.Type("h");
+    ASSERT_TRUE(session.WaitForText(2, "key 104"));
+    session.Signal(SIGTSTP);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.SettingsNow() == session.SettingsBefore(); }, 5000ms));
+    EXPECT_TRUE(session.WaitUntil([&] { return session.CursorVisible(); }, 5000ms));
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }, 5000ms));
+    EXPECT_NE(session.SettingsNow(), session.SettingsBefore());
+    session.Type("q");
+    ExpectRestored(session, session.WaitForEnd());
+}
+
+TEST(TerminalHost, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBack) {
+    Session session = StartProbe();
+    session.Resize(60, 20);
+    ASSERT_TRUE(session.WaitUntil([&] {
+        return (session.Row(1) + session.Row(2)).find("Please enlarge") != std::string::npos;
+    }));
+    EXPECT_NE((session.Row(1) + " " + session.Row(2)).find("60x20"), std::string::npos);
+    session.Type("a");  // drawn later, not over the notice
+    session.Pump(100ms);
+    EXPECT_EQ(session.Row(3).find("key"), std::string::npos);
+    session.Resize(80, 25);
+    ASSERT_TRUE(session.WaitForText(2, "key 97"));
+    EXPECT_EQ(session.Row(1), "probe ready");
+    session.Type("q");
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+TEST(TerminalHost, AKeyLeftUnreadStaysForTheNextReader) {
+    Session session = StartProbe();
+    session.Type("w");
+    ASSERT_TRUE(session.WaitForText(2, "key 119"));
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText(3, "pressed"));
+    session.Type("q");  // ReadKey takes the x first, then q ends
+    ASSERT_TRUE(session.WaitForText(4, "key 120"));
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {
+    const pid_t child = fork();
+    if (child == 0) {
+        setsid();  // no controlling terminal: /dev/tty cannot be opened
+        execl(CALCULEX_TERMINAL_PROBE, CALCULEX_TERMINAL_PROBE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+}  // namespace
+}  // namespace calculex::e2e
