@@ -1,16 +1,19 @@
 // CheckPrime: the verdict on one signed 32-bit number.
 //
 // Method: trial division by the primes up to 53 settles every number below
-// 59 squared and nearly every composite; what is left is decided by the
-// strong probable-prime test to the bases 2, 7 and 61, which no composite
-// below 4759123141 passes, so the verdict is exact for every 32-bit n. The
-// three tests run side by side in Montgomery arithmetic modulo n, so that
-// their multiplications overlap.
+// 59 squared and nearly every composite. What is left is put to the strong
+// probable-prime test to base 2, done in Montgomery arithmetic modulo n: a
+// number that fails it is composite, and of those that pass, exactly the
+// 1736 composites of a table are not prime. So the verdict is exact for
+// every 32-bit n, in one modular exponentiation.
 //
 // Special cases: 1 is not prime (-2); zero gives 0; a negative n gives -1.
 
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 
+#include "PrimePseudoprimes.hpp"
 #include "calculex/mathkit/Primes.hpp"
 
 namespace calculex::mathkit {
@@ -46,15 +49,15 @@ struct Montgomery {
     // t / 2^32 modulo Modulus, for t below Modulus * 2^32.
     std::uint32_t Reduce(std::uint64_t t) const {
         const std::uint32_t m = static_cast<std::uint32_t>(t) * Inverse;
-        const std::uint32_t high = static_cast<std::uint32_t>(t >> 32);
-        const std::uint32_t correction =
+        const auto high = static_cast<std::uint32_t>(t >> 32);
+        const auto correction =
             static_cast<std::uint32_t>((static_cast<std::uint64_t>(m) * Modulus) >> 32);
         // t - m * Modulus is a multiple of 2^32 with no borrow from the low
         // half, so only the high halves matter.
         return high >= correction ? high - correction : high - correction + Modulus;
     }
-    std::uint32_t Multiply(std::uint32_t a, std::uint32_t b) const {
-        return Reduce(static_cast<std::uint64_t>(a) * b);
+    std::uint32_t Square(std::uint32_t a) const {
+        return Reduce(static_cast<std::uint64_t>(a) * a);
     }
     std::uint32_t Double(std::uint32_t a) const {
         const std::uint32_t twice = a + a;  // below 2^32, since Modulus is below 2^31
@@ -65,61 +68,30 @@ struct Montgomery {
     }
 };
 
-// Strong probable prime to each of the bases 2, 7 and 61, for odd n above
-// 61.
-bool PassesStrongTests(std::uint32_t n) {
+// Strong probable prime to base 2, for odd n above 2.
+bool PassesBaseTwo(std::uint32_t n) {
     const Montgomery field(n);
     const std::uint32_t one = field.Convert(1);
     const std::uint32_t minusOne = n - one;
-    const std::uint32_t seven = field.Convert(7);
-    const std::uint32_t sixtyOne = field.Convert(61);
 
-    std::uint32_t odd = n - 1;
-    int twos = 0;
-    while (odd % 2 == 0) {
-        odd /= 2;
-        ++twos;
-    }
+    const int twos = std::countr_zero(n - 1);
+    const std::uint32_t odd = (n - 1) >> twos;
 
-    // Left to right over the bits of odd; the top bit gives the bases
-    // themselves.
-    int bit = 31 - __builtin_clz(odd);
-    std::uint32_t x2 = field.Convert(2);
-    std::uint32_t x7 = seven;
-    std::uint32_t x61 = sixtyOne;
-    while (--bit >= 0) {
-        x2 = field.Multiply(x2, x2);
-        x7 = field.Multiply(x7, x7);
-        x61 = field.Multiply(x61, x61);
-        if ((odd >> bit) & 1) {
-            x2 = field.Double(x2);
-            x7 = field.Multiply(x7, seven);
-            x61 = field.Multiply(x61, sixtyOne);
-        }
+    // 2^odd, left to right over the bits of odd. A set bit doubles the
+    // square before its reduction (2x^2 stays below n * 2^32 for x below
+    // n), so the step costs no branch and no extra reduction.
+    std::uint32_t x = field.Double(one);
+    for (int bit = 30 - std::countl_zero(odd); bit >= 0; --bit) {
+        x = field.Reduce((static_cast<std::uint64_t>(x) * x) << ((odd >> bit) & 1));
     }
-
-    // Each x must be 1 or reach -1 within twos - 1 squarings.
-    bool done2 = x2 == one || x2 == minusOne;
-    bool done7 = x7 == one || x7 == minusOne;
-    bool done61 = x61 == one || x61 == minusOne;
-    for (int step = 1; step < twos && !(done2 && done7 && done61); ++step) {
-        if (!done2) {
-            x2 = field.Multiply(x2, x2);
-            if (x2 == one) return false;
-            done2 = x2 == minusOne;
-        }
-        if (!done7) {
-            x7 = field.Multiply(x7, x7);
-            if (x7 == one) return false;
-            done7 = x7 == minusOne;
-        }
-        if (!done61) {
-            x61 = field.Multiply(x61, x61);
-            if (x61 == one) return false;
-            done61 = x61 == minusOne;
-        }
+    if (x == one || x == minusOne) return true;
+    // Otherwise x must reach -1 within twos - 1 squarings.
+    for (int step = 1; step < twos; ++step) {
+        x = field.Square(x);
+        if (x == minusOne) return true;
+        if (x == one) return false;
     }
-    return done2 && done7 && done61;
+    return false;
 }
 
 }  // namespace
@@ -134,7 +106,10 @@ std::int32_t CheckPrime(const std::int32_t& n) {
         return value == divisor ? n : NotPrime;
     }
     if (value < TrialSquareBound) return n;
-    return PassesStrongTests(value) ? n : NotPrime;
+    if (!PassesBaseTwo(value)) return NotPrime;
+    const bool pseudoprime = std::binary_search(primes::BaseTwoPseudoprimes.begin(),
+                                                primes::BaseTwoPseudoprimes.end(), value);
+    return pseudoprime ? NotPrime : n;
 }
 
 }  // namespace calculex::mathkit

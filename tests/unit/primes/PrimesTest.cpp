@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <limits>
 #include <random>
+#include <thread>
 #include <vector>
 
+#include "PrimePseudoprimes.hpp"
 #include "calculex/mathkit/Primes.hpp"
 
 namespace {
@@ -135,6 +137,57 @@ TEST(CheckPrime, NegativeNumbersAllGiveMinusOne) {
     for (int i = 0; i < 10000; ++i) {
         const std::int32_t n = negative(random);
         ASSERT_EQ(CheckPrime(n), -1) << "n = " << n;
+    }
+}
+
+TEST(CheckPrime, BaseTwoPseudoprimesAreComposite) {
+    // The table that CheckPrime trusts after its base-2 test: each entry
+    // must have a divisor, or a prime would be called composite.
+    const auto& table = calculex::mathkit::primes::BaseTwoPseudoprimes;
+    for (const std::uint32_t n : table) {
+        bool divisible = false;
+        for (std::uint32_t d = 3; d * d <= n && !divisible; d += 2) divisible = n % d == 0;
+        ASSERT_TRUE(divisible) << n;
+        ASSERT_EQ(CheckPrime(static_cast<std::int32_t>(n)), -2) << n;
+    }
+    EXPECT_TRUE(std::is_sorted(table.begin(), table.end()));
+}
+
+// Every positive 32-bit number against a plain sieve, on all cores: about
+// a minute of processor time, so it runs only when asked for (see
+// tests/README.md).
+TEST(CheckPrime, DISABLED_EveryVerdictMatchesASieve) {
+    constexpr std::int64_t Window = 1 << 22;
+    const std::vector<std::int32_t> divisors = WindowPrimes(2, 46341);
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::int64_t> mismatches(threads, 0);
+    std::vector<std::int64_t> firstMismatch(threads, 0);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::vector<char> composite(Window);
+            for (std::int64_t low = 1 + Window * t; low <= Largest; low += Window * threads) {
+                const std::int64_t high = std::min<std::int64_t>(Largest, low + Window - 1);
+                std::fill(composite.begin(), composite.end(), 0);
+                if (low == 1) composite[0] = 1;
+                for (const std::int64_t d : divisors) {
+                    if (d * d > high) break;
+                    for (std::int64_t m = std::max(d * d, (low + d - 1) / d * d); m <= high; m += d) {
+                        composite[m - low] = 1;
+                    }
+                }
+                for (std::int64_t n = low; n <= high; ++n) {
+                    const auto value = static_cast<std::int32_t>(n);
+                    if (CheckPrime(value) != (composite[n - low] ? -2 : value)) {
+                        if (mismatches[t]++ == 0) firstMismatch[t] = n;
+                    }
+                }
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    for (unsigned t = 0; t < threads; ++t) {
+        EXPECT_EQ(mismatches[t], 0) << "first at " << firstMismatch[t];
     }
 }
 
