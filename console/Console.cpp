@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "calculex/FloatingPoint.hpp"
@@ -56,8 +57,11 @@ void Present() { platform::HostPresent(state.screen); }
 
 void ScrollUp() {
     auto& cells = state.screen.Cells;
-    std::copy(&cells[1][0], &cells[ScreenRows][0], &cells[0][0]);
-    std::fill(&cells[ScreenRows - 1][0], &cells[ScreenRows][0], Cell{' ', state.textAttribute});
+    // Row by row: indexing the row past the last one is out of bounds.
+    for (int row = 1; row < ScreenRows; ++row) {
+        std::copy(std::begin(cells[row]), std::end(cells[row]), std::begin(cells[row - 1]));
+    }
+    std::fill(std::begin(cells[ScreenRows - 1]), std::end(cells[ScreenRows - 1]), Cell{' ', state.textAttribute});
 }
 
 void NextRow() {
