@@ -21,7 +21,11 @@ void ShowSourceDirectory(Installation& installation) {
 }
 
 void ReturnToSourceDirectory(const Installation& installation) {
-    const int error = platform::ChangeDirectory(installation.SourceDirectory);
+    // Back to the directory itself when it is open: its X:\PATH text names
+    // another directory when a name in it holds a backslash.
+    const int error = installation.Source.Descriptor >= 0
+                          ? platform::ChangeToDirectory(installation.Source)
+                          : platform::ChangeDirectory(installation.SourceDirectory);
     if (error != 0) console::RunTimeStop(error);
 }
 

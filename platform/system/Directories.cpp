@@ -139,6 +139,13 @@ int OpenDirectory(std::string_view name, DirectoryHandle& directory) {
     return directory.Descriptor < 0 ? errno : 0;
 }
 
+int ChangeToDirectory(const DirectoryHandle& directory) {
+    if (directory.Descriptor < 0) return 3;
+    if (fchdir(directory.Descriptor) != 0) return DirectoryErrorNumber(errno);
+    CurrentDirectory();  // remembers its drive
+    return 0;
+}
+
 void CloseDirectory(DirectoryHandle& directory) {
     if (directory.Descriptor >= 0) close(directory.Descriptor);
     directory.Descriptor = -1;

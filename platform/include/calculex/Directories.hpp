@@ -47,4 +47,8 @@ int OpenCurrentDirectory(DirectoryHandle& directory);
 int OpenDirectory(std::string_view name, DirectoryHandle& directory);
 void CloseDirectory(DirectoryHandle& directory);
 
+// Makes the open directory the current directory (and its drive the
+// current drive). Returns 0 or the error number.
+int ChangeToDirectory(const DirectoryHandle& directory);
+
 }  // namespace calculex::platform
