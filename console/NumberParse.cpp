@@ -17,7 +17,6 @@
 // 2147483647, a hexadecimal one needing more than 32 bits.
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "NumberText.hpp"
@@ -60,10 +59,19 @@ Extended ConvertDecimal(std::string_view digits, int scale) {
         const Extended exact = static_cast<Extended>(whole);
         return scale >= 0 ? exact * ExactPowers[scale] : exact / ExactPowers[-scale];
     }
+    // The digits as a whole number and the scale as its exponent.
     char text[RealTextLimit + 16];
-    const int length = std::snprintf(text, sizeof text, "%.*se%d", static_cast<int>(digits.size()),
-                                     digits.data(), scale);
-    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof text) return HUGE_VALL;
+    std::size_t length = digits.copy(text, RealTextLimit);
+    text[length++] = 'e';
+    if (scale < 0) text[length++] = '-';
+    char reversed[12];
+    int count = 0;
+    for (unsigned magnitude = static_cast<unsigned>(std::abs(scale)); count == 0 || magnitude != 0;
+         magnitude /= 10) {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    }
+    while (count > 0) text[length++] = reversed[--count];
+    text[length] = '\0';
     return fp::CallMasked([&] { return std::strtold(text, nullptr); });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,31 @@ TEST_F(ReaderTest, TheWritersPutTheirTextAtTheCursor) {
     });
     EXPECT_EQ(script::RowText(1), "Arc Cosine of 0.500000000000000 = -2147483648");
     EXPECT_EQ(script::RowText(2), "    2.50   42");
+}
+
+TEST_F(ReaderTest, ExtremeValuesPrintAndReadWithTheTrapsOn) {
+    // The console runs with overflow and invalid operation trapping; the
+    // conversions at the ends of the range must not trip them.
+    script::TypeLine("1.18973149535723176502E4932");
+    script::TypeLine("1E-4940");
+    const auto outcome = script::Run([] {
+        ClearScreen();
+        WriteFixed(std::numeric_limits<Extended>::max(), 5, 15);
+        WriteLine();
+        WriteFixed(std::numeric_limits<Extended>::denorm_min(), 0, -1);
+        WriteLine();
+        WriteFixed(-std::numeric_limits<Extended>::min(), 30, -1);
+        WriteLine();
+        reals.push_back(ReadLineReal());
+        reals.push_back(ReadLineReal());
+    });
+    EXPECT_EQ(outcome.ExitCode, 0);
+    EXPECT_EQ(script::RowText(1), " 1.18973149535723177E+4932");
+    EXPECT_EQ(script::RowText(2), " 0.0E+0000");
+    EXPECT_EQ(script::RowText(3), "    -3.36210314311209351E-4932");
+    ASSERT_EQ(reals.size(), 2u);
+    EXPECT_EQ(reals[0], std::numeric_limits<Extended>::max());
+    EXPECT_GT(reals[1], 0);
 }
 
 }  // namespace
