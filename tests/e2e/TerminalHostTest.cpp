@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -179,16 +181,26 @@ TEST(TerminalHost, AKeyLeftUnreadStaysForTheNextReader) {
 }
 
 TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
     const pid_t child = fork();
     if (child == 0) {
         setsid();  // no controlling terminal: /dev/tty cannot be opened
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
         execl(CALCULEX_TERMINAL_PROBE, CALCULEX_TERMINAL_PROBE, static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(errors[1]);
+    std::string message;
+    char bytes[256];
+    for (ssize_t count; (count = read(errors[0], bytes, sizeof bytes)) > 0;) message.append(bytes, count);
+    close(errors[0]);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(message.find("needs a terminal"), std::string::npos) << message;
 }
 
 }  // namespace
