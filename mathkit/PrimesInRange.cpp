@@ -18,6 +18,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 #include "PrimeTables.hpp"
 #include "calculex/mathkit/Primes.hpp"
@@ -28,7 +30,13 @@ namespace {
 
 using namespace primes;
 
-constexpr std::uint32_t SegmentBytes = 32 * 1024;
+// The sieve works on segments that fit in the second-level cache, and
+// within them on chunks that fit in the first-level cache.
+constexpr std::uint32_t ChunkBytes = 32 * 1024;
+constexpr std::uint32_t SegmentBytes = 8 * ChunkBytes;
+// Primes below this cross off chunk by chunk: many turns of the wheel in
+// each chunk.
+constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 4;
 
 // ---- Patterns with the smallest primes crossed off --------------------------
 
@@ -39,48 +47,62 @@ struct Pattern {
     static constexpr std::uint32_t Period = (Primes * ...);
     static constexpr std::array<std::uint8_t, Period> Bytes = [] {
         std::array<std::uint8_t, Period> bytes{};
-        for (std::uint32_t b = 0; b < Period; ++b) {
-            std::uint8_t byte = 0;
-            for (int i = 0; i < 8; ++i) {
-                const std::uint32_t number = 30 * b + WheelResidues[i];
-                if (((number % Primes != 0) && ...)) byte |= static_cast<std::uint8_t>(1u << i);
+        for (auto& byte : bytes) byte = 0xFF;
+        for (const std::uint32_t prime : {Primes...}) {
+            // Odd multiples only: the even ones are off the wheel.
+            for (std::uint32_t number = prime; number < 30 * Period; number += 2 * prime) {
+                const int bit = WheelIndexOf[number % 30];
+                if (bit >= 0) bytes[number / 30] &= static_cast<std::uint8_t>(~(1u << bit));
             }
-            bytes[b] = byte;
         }
         return bytes;
     }();
 };
 
-// Copies (or with And, merges) length bytes of the pattern, starting at
-// the pattern's byte for sieve byte firstByte.
-template <typename P, bool And>
-void Apply(std::uint8_t* sieve, std::uint32_t length, std::uint64_t firstByte) {
-    std::uint32_t offset = static_cast<std::uint32_t>(firstByte % P::Period);
+// Sixteen patterns together cross off every prime from 7 to 163; their
+// periods are kept below 26000 bytes so that they stay in the second-level
+// cache beside the segment.
+using Patterns = std::tuple<Pattern<7, 11, 13, 17>, Pattern<19, 23, 29>, Pattern<31, 37>,
+                            Pattern<41, 43>, Pattern<47, 53>, Pattern<59, 61>, Pattern<67, 71>,
+                            Pattern<73, 79>, Pattern<83, 89>, Pattern<97, 101>, Pattern<103, 107>,
+                            Pattern<109, 113>, Pattern<127, 131>, Pattern<137, 139>,
+                            Pattern<149, 151>, Pattern<157, 163>>;
+constexpr std::size_t PatternCount = std::tuple_size_v<Patterns>;
+constexpr std::uint32_t LargestPatternPrime = 163;
+constexpr std::uint32_t PatternPrimes[] = {
+    7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73,
+    79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
+
+// Sixteen bytes at a time; the compiler's vector type keeps the loop free
+// of any particular instruction set.
+using Block = std::uint8_t __attribute__((vector_size(16)));
+
+template <std::size_t... K>
+void FillFromPatterns(std::uint8_t* sieve, std::uint32_t length, std::uint64_t firstByte,
+                      std::index_sequence<K...>) {
+    const std::uint8_t* const bytes[] = {std::tuple_element_t<K, Patterns>::Bytes.data()...};
+    constexpr std::uint32_t periods[] = {std::tuple_element_t<K, Patterns>::Period...};
+    std::uint32_t offsets[] = {static_cast<std::uint32_t>(firstByte % periods[K])...};
     while (length > 0) {
-        const std::uint32_t run = std::min(length, P::Period - offset);
-        const std::uint8_t* source = P::Bytes.data() + offset;
-        if constexpr (And) {
-            for (std::uint32_t i = 0; i < run; ++i) sieve[i] &= source[i];
-        } else {
-            std::memcpy(sieve, source, run);
+        // The longest run in which no pattern wraps around.
+        std::uint32_t run = length;
+        ((run = std::min(run, periods[K] - offsets[K])), ...);
+        std::uint32_t i = 0;
+        for (; i + sizeof(Block) <= run; i += sizeof(Block)) {
+            Block blocks[PatternCount];
+            ((std::memcpy(&blocks[K], bytes[K] + offsets[K] + i, sizeof(Block))), ...);
+            Block merged = (blocks[K] & ...);
+            std::memcpy(sieve + i, &merged, sizeof(Block));
         }
+        for (; i < run; ++i) sieve[i] = (bytes[K][offsets[K] + i] & ...);
+        ((offsets[K] = offsets[K] + run == periods[K] ? 0 : offsets[K] + run), ...);
         sieve += run;
         length -= run;
-        offset = 0;
     }
 }
 
-constexpr std::uint32_t LargestPatternPrime = 59;
-constexpr std::array<std::uint32_t, 14> PatternPrimes = {7,  11, 13, 17, 19, 23, 29,
-                                                         31, 37, 41, 43, 47, 53, 59};
-
 void FillFromPatterns(std::uint8_t* sieve, std::uint32_t length, std::uint64_t firstByte) {
-    Apply<Pattern<7, 11, 13>, false>(sieve, length, firstByte);
-    Apply<Pattern<17, 19, 23>, true>(sieve, length, firstByte);
-    Apply<Pattern<29, 31>, true>(sieve, length, firstByte);
-    Apply<Pattern<37, 41>, true>(sieve, length, firstByte);
-    Apply<Pattern<43, 47>, true>(sieve, length, firstByte);
-    Apply<Pattern<53, 59>, true>(sieve, length, firstByte);
+    FillFromPatterns(sieve, length, firstByte, std::make_index_sequence<PatternCount>());
 }
 
 // ---- Crossing off ----------------------------------------------------------
@@ -190,20 +212,45 @@ void CrossOff(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
     }
 }
 
+// For each sieving prime p, 2^64 / p rounded up: the high half of its
+// product with a 32-bit x is x / p, exactly, for every x below 2^32.
+constexpr std::array<std::uint64_t, SievingPrimeCount> Reciprocals = [] {
+    std::array<std::uint64_t, SievingPrimeCount> table{};
+    for (std::size_t k = 0; k < SievingPrimeCount; ++k) table[k] = ~std::uint64_t{0} / SievingPrimes[k] + 1;
+    return table;
+}();
+
+std::uint32_t Divide(std::uint32_t x, std::uint64_t reciprocal) {
+    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(reciprocal) * x) >> 64);
+}
+
 // The prime's first multiple to cross off in the segment starting at byte
 // segmentByte: the smallest p * m with m coprime to 30, m at least p (the
 // smaller multiples are crossed off by smaller primes), and p * m not
 // below the segment.
-SievingPrime StartSieving(std::uint32_t p, std::uint64_t segmentByte) {
-    const std::uint64_t segmentNumber = 30 * segmentByte;
-    std::uint64_t m = std::max<std::uint64_t>(p, (segmentNumber + p - 1) / p);
+SievingPrime StartSieving(std::uint32_t p, std::uint64_t reciprocal, std::uint32_t segmentByte) {
+    const std::uint32_t segmentNumber = 30 * segmentByte;  // below 2^31
+    std::uint32_t m = std::max(p, Divide(segmentNumber + p - 1, reciprocal));
     m += WheelAdvance[m % 30];
     SievingPrime prime;
-    prime.Index = static_cast<std::uint32_t>(p * m / 30 - segmentByte);
+    prime.Index = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p) * m / 30 - segmentByte);
     prime.Quotient = static_cast<std::uint16_t>(p / 30);
     prime.Residue = static_cast<std::uint8_t>(WheelIndexOf[p % 30]);
     prime.Wheel = static_cast<std::uint8_t>(WheelIndexOf[m % 30]);
     return prime;
+}
+
+// Crosses off the multiples of each prime that lie in the limit bytes from
+// sieve, and moves each prime's next multiple on to the following bytes.
+void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        SievingPrime& prime = primes[k];
+        if (prime.Index >= limit) {
+            prime.Index -= limit;  // nothing to cross off here
+        } else {
+            CrossOff(sieve, limit, prime);
+        }
+    }
 }
 
 // ---- Reading the primes off ------------------------------------------------
@@ -270,51 +317,59 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     if (high >= 7) {
         const auto first = static_cast<std::uint32_t>(std::max(low, 7));
         const auto last = static_cast<std::uint32_t>(high);
-        const std::uint64_t firstByte = first / 30;
-        const std::uint64_t lastByte = last / 30;
+        const std::uint32_t firstByte = first / 30;
+        const std::uint32_t lastByte = last / 30;
 
-        // Sieving primes: those above the patterns' primes, up to the root.
+        // Sieving primes: those above the patterns' primes, up to the root,
+        // each taken on when the sieve reaches its square.
         const std::uint32_t root = SquareRootFloor(last);
-        const auto* const primesEnd =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), root);
-        const auto* nextPrime =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime);
+        const std::size_t primesEnd =
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), root) - SievingPrimes.begin();
+        std::size_t nextPrime =
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
+            SievingPrimes.begin();
         std::array<SievingPrime, SievingPrimeCount> sieving;
         std::size_t active = 0;
+        std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
 
         alignas(64) std::uint8_t sieve[SegmentBytes + 8];
-        for (std::uint64_t segmentByte = firstByte; segmentByte <= lastByte;
-             segmentByte += SegmentBytes) {
-            const auto length =
-                static_cast<std::uint32_t>(std::min<std::uint64_t>(SegmentBytes, lastByte - segmentByte + 1));
-            const std::uint64_t segmentEnd = 30 * (segmentByte + length);  // first number after
+        for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte; segmentByte += SegmentBytes) {
+            const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
+            const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
 
-            FillFromPatterns(sieve, length, segmentByte);
-            std::memset(sieve + length, 0, 8);
-
-            while (nextPrime < primesEnd &&
-                   static_cast<std::uint64_t>(*nextPrime) * *nextPrime < segmentEnd) {
-                sieving[active++] = StartSieving(*nextPrime, segmentByte);
+            while (nextPrime < primesEnd) {
+                const std::uint32_t p = SievingPrimes[nextPrime];
+                if (static_cast<std::uint64_t>(p) * p >= segmentEnd) break;
+                sieving[active++] = StartSieving(p, Reciprocals[nextPrime], segmentByte);
+                if (p < SmallPrimeLimit) activeSmall = active;
                 ++nextPrime;
             }
-            for (std::size_t k = 0; k < active; ++k) CrossOff(sieve, length, sieving[k]);
+            // Small primes a chunk at a time, in the first-level cache; the
+            // rest over the whole segment.
+            for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
+                const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
+                FillFromPatterns(sieve + chunk, chunkLength, segmentByte + chunk);
+                CrossOffAll(sieve + chunk, chunkLength, sieving.data(), activeSmall);
+            }
+            CrossOffAll(sieve, length, sieving.data() + activeSmall, active - activeSmall);
+            std::memset(sieve + length, 0, 8);
 
             // The patterns crossed off their own primes too.
-            for (const std::uint32_t prime : PatternPrimes) {
-                if (prime >= first && prime <= last && prime / 30 >= segmentByte &&
-                    prime / 30 < segmentByte + length) {
-                    sieve[prime / 30 - segmentByte] |=
-                        static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
+            if (segmentByte <= LargestPatternPrime / 30) {
+                for (const std::uint32_t prime : PatternPrimes) {
+                    if (prime >= first && prime <= last && prime / 30 < segmentByte + length) {
+                        sieve[prime / 30 - segmentByte] |=
+                            static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
+                    }
                 }
             }
-            // Bits outside [first, last] in the end bytes of the range, and 1.
+            // Bits outside [first, last] in the end bytes of the range.
             for (int bit = 0; bit < 8; ++bit) {
                 const auto clear = static_cast<std::uint8_t>(~(1u << bit));
                 if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
                     sieve[0] &= clear;
                 }
-                if (segmentByte + length - 1 == lastByte &&
-                    30 * lastByte + WheelResidues[bit] > last) {
+                if (segmentByte + length - 1 == lastByte && 30 * lastByte + WheelResidues[bit] > last) {
                     sieve[length - 1] &= clear;
                 }
             }
