@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
     double worstDeviation = 0;
     double totalStepBytes = 0;
     for (int pass = 1; pass <= passes; ++pass) {
+        // A pause that follows within 50 ms of the previous one's deadline is
+        // timed from that deadline: wait, so that each pass starts afresh.
+        usleep(200'000);
         chunks.clear();
         const Clock::time_point typed = Clock::now();
         if (write(terminal.Master, "x", 1) != 1 || !ReadUntil(terminal, chunks, "please:", 10000)) {

@@ -31,6 +31,7 @@
 #include <string>
 
 #include "KeyDecoder.hpp"
+#include "PauseDeadline.hpp"
 #include "ScreenRenderer.hpp"
 #include "calculex/FaultStop.hpp"
 #include "calculex/Host.hpp"
@@ -46,10 +47,6 @@ using terminal::TerminalSize;
 // What every way out writes before the modes go back.
 constexpr char RestoreBytes[] = "\x1b[0m\x1b[?25h";
 
-// Two pauses whose deadlines lie closer together than this are one
-// animation: the second is timed from the first's deadline, not from the
-// moment it was asked for.
-constexpr long ChainedPauseNanoseconds = 50'000'000;
 // How long HostKeyWaiting sleeps when asked again and again with nothing
 // in between: enough to spare the processor, too little to notice.
 constexpr int IdleWaitMilliseconds = 2;
@@ -72,8 +69,7 @@ struct TerminalHostState {
     std::deque<KeyEvent> Events;
     timespec LastBytes{};
 
-    timespec PauseDeadline{};
-    bool HavePauseDeadline = false;
+    terminal::PauseClock Pauses;
 
     int IdleChecks = 0;
 };
@@ -391,15 +387,9 @@ void HostDiscardKeys() {
 void HostPause(std::uint16_t milliseconds) {
     host.IdleChecks = 0;
     if (milliseconds == 0) return;
-    const long long now = Nanoseconds(Now());
-    long long start = now;
-    if (host.HavePauseDeadline) {
-        const long long previous = Nanoseconds(host.PauseDeadline);
-        if (now >= previous && now - previous <= ChainedPauseNanoseconds) start = previous;
-    }
-    host.PauseDeadline = FromNanoseconds(start + static_cast<long long>(milliseconds) * 1'000'000LL);
-    host.HavePauseDeadline = true;
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &host.PauseDeadline, nullptr) == EINTR) {
+    const timespec deadline =
+        FromNanoseconds(terminal::NextPauseDeadline(host.Pauses, Nanoseconds(Now()), milliseconds));
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
     }
 }
 
@@ -409,6 +399,9 @@ void HostExit(int code, std::string_view standardOutput) {
         if (host.HaveImage) WriteAll(host.Tty, terminal::RenderCursorPlace(host.Picture, host.Last));
         RestoreTerminal();
     }
+    // A reader of standard output that has gone must not change the exit
+    // code into a signal.
+    signal(SIGPIPE, SIG_IGN);
     WriteAll(STDOUT_FILENO, standardOutput);
     _exit(code);
 }
