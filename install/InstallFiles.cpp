@@ -75,15 +75,6 @@ std::string DeleteCommand(const std::string& targetPath, const std::string& inst
 
 std::string CommandTail(const std::string& command) { return "/C " + command; }
 
-std::string PrintableText(const std::string& text) {
-    std::string shown = text;
-    for (char& character : shown) {
-        const auto code = static_cast<unsigned char>(character);
-        if (code < 32 || code == 127) character = '?';
-    }
-    return shown;
-}
-
 void CopyInstallFiles(Installation& installation) {
     WriteRow("Ready to install files...");
     // Read as the system reads it; nothing here needs an interpreter.
