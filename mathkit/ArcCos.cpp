@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "ExactProduct.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
 #include "calculex/mathkit/Trigonometry.hpp"
@@ -35,7 +36,8 @@ SecantResult ArcCosSearch(const Extended& x) {
     }
     const SecantResult half = SmallArcSin(std::sqrt((1 - magnitude) / 2));
     if (x > 0) return {2 * half.Root, half.Iterations};
-    return {(Pi - 2 * half.Root) + PiRest, half.Iterations};
+    const ExactProductResult difference = ExactSum(Pi, -2 * half.Root);
+    return {difference.Rounded + (difference.Error + PiRest), half.Iterations};
 }
 
 }  // namespace internal

@@ -1,11 +1,13 @@
 // ArcSin: the angle whose sine is x, by the secant method.
 //
-// Method: for |x| below 1/2, the secant iteration on sin t - x from -pi/2
+// Method: for |x| below 0.85, the secant iteration on sin t - x from -pi/2
 // and pi/2, with the step measured against the iterate so that tiny
-// arguments get every bit. From 1/2 on, the sine flattens towards pi/2 and
-// the root loses precision, so the half-angle form is used instead:
+// arguments get every bit. From 0.85 on, the sine flattens towards pi/2
+// and the root loses precision, so the half-angle form is used instead:
 // arcsin x = pi/2 - 2 arcsin(sqrt((1 - x) / 2)), where 1 - x is exact and
-// the inner root lies below pi/6.
+// the inner root lies below 0.4; the subtraction from pi/2 keeps the bits
+// of pi beyond the Extended. (Below 0.85 the half-angle form would double
+// the inner root's error, above it the direct root's error grows.)
 //
 // Special cases: ArcSin(0) is 0 and ArcSin(1) is pi/2 (the Extended
 // nearest), -0.99999998 is computed.
@@ -13,6 +15,7 @@
 
 #include <cmath>
 
+#include "ExactProduct.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
 #include "calculex/mathkit/Trigonometry.hpp"
@@ -31,9 +34,11 @@ SecantResult ArcSinSearch(const Extended& x) {
     if (x < LowerLimit) return {Sentinel, 0};
     if (std::fabs(x) > 1) return {Sentinel, 0};
     const Extended magnitude = std::fabs(x);
-    if (magnitude < 0.5L) return SmallArcSin(x);
+    constexpr Extended HalfAngleStart = 0.85L;
+    if (magnitude < HalfAngleStart) return SmallArcSin(x);
     const SecantResult half = SmallArcSin(std::sqrt((1 - magnitude) / 2));
-    const Extended angle = (HalfPi - 2 * half.Root) + HalfPiRest;
+    const ExactProductResult difference = ExactSum(HalfPi, -2 * half.Root);
+    const Extended angle = difference.Rounded + (difference.Error + HalfPiRest);
     return {x < 0 ? -angle : angle, half.Iterations};
 }
 

@@ -1,15 +1,15 @@
 #pragma once
-// Error-free products of Extended numbers (Dekker's product over
-// Veltkamp's split), for sums and products that must keep the bits that a
-// rounded product drops. Exact as long as nothing overflows or underflows.
+// Error-free products and sums of Extended numbers (Dekker's product over
+// Veltkamp's split, Knuth's two-sum), for results that must keep the bits
+// that a rounding drops. Exact as long as nothing overflows or underflows.
 
 #include "calculex/Extended.hpp"
 
 namespace calculex::mathkit::internal {
 
 struct ExactProductResult {
-    Extended Rounded;  // a * b rounded to Extended
-    Extended Error;    // a * b - Rounded, exactly
+    Extended Rounded;  // the result rounded to Extended
+    Extended Error;    // the exact result minus Rounded, exactly
 };
 
 // Splits a into a high half of 32 bits and a low half of at most 32 bits.
@@ -27,6 +27,16 @@ inline ExactProductResult ExactProduct(Extended a, Extended b) {
     const Extended rounded = a * b;
     const Extended error =
         (((aHigh * bHigh - rounded) + aHigh * bLow) + aLow * bHigh) + aLow * bLow;
+    return {rounded, error};
+}
+
+// a + b as the rounded sum and the part the rounding drops (Knuth's
+// two-sum: no condition on the order of a and b).
+inline ExactProductResult ExactSum(Extended a, Extended b) {
+    const Extended rounded = a + b;
+    const Extended bPart = rounded - a;
+    const Extended aPart = rounded - bPart;
+    const Extended error = (a - aPart) + (b - bPart);
     return {rounded, error};
 }
 

@@ -3,8 +3,9 @@
 // Method:
 //   HypCos(x) = (e^x + e^-x) / 2
 //   HypSin(x) = (e^x - e^-x) / 2 for |x| >= 1; below 1 the difference
-//               cancels, so it is formed from E = expm1(|x|) as
-//               (E + E / (E + 1)) / 2, with the sign of x
+//               cancels (to 0 for |x| below 2^-65), so there it is the
+//               odd Taylor series x + x^3/3! + ..., whose terms all have
+//               the sign of x
 //   HypTan(x) = HypSin(x) / HypCos(x)
 //
 // Special cases: HypCos(0) is 1, HypSin(0) and HypTan(0) are 0;
@@ -16,6 +17,7 @@
 #include <cmath>
 
 #include "KitConstants.hpp"
+#include "Series.hpp"
 #include "calculex/mathkit/Hyperbolic.hpp"
 
 namespace calculex::mathkit {
@@ -40,8 +42,7 @@ Extended HypCos(const Extended& x) {
 Extended HypSin(const Extended& x) {
     const Extended magnitude = std::fabs(x);
     if (magnitude < CancellationLimit) {
-        const Extended growth = internal::ExpMinusOne(magnitude);
-        const Extended value = (growth + growth / (growth + 1)) / 2;
+        const Extended value = internal::HypSinSeries(magnitude);
         return std::signbit(x) ? -value : value;
     }
     const Extended up = ExpWithinRange(x);

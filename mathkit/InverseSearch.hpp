@@ -12,9 +12,9 @@ SecantResult ArcCosSearch(const Extended& x);
 SecantResult ArcSinSearch(const Extended& x);
 SecantResult CommonLogSearch(const Extended& x);
 
-// The angle in -pi/6..pi/6 whose sine is s, for |s| <= 1/2: the secant
-// iteration on sin t - s from -pi/2 and pi/2, where the sine's slope is
-// near 1 and the root is well conditioned.
+// The angle whose sine is s, for |s| below 0.85: the secant iteration on
+// sin t - s from -pi/2 and pi/2, where the sine is steep enough for the
+// root to be well conditioned; the step is measured against the iterate.
 SecantResult SmallArcSin(Extended s);
 
 }  // namespace calculex::mathkit::internal

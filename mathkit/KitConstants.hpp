@@ -37,9 +37,6 @@ inline constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;
 inline Extended Exp(Extended x) {
     return fp::CallLibrary([x] { return std::exp(x); });
 }
-inline Extended ExpMinusOne(Extended x) {
-    return fp::CallLibrary([x] { return std::expm1(x); });
-}
 inline Extended Ln(Extended x) {
     return fp::CallLibrary([x] { return std::log(x); });
 }

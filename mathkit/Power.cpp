@@ -17,11 +17,12 @@
 // largest Extended: above L the exponential overflows, and below -L the
 // stop is raised on purpose, although the result would be a harmless zero.
 //
-// Accuracy: the rounding of the logarithm and of the product move the
-// exponential's argument y = exponent * ln |base| by up to about
-// |y| * 2^-64 (and by |exponent| * 2^-64 when |ln base| is tiny), so the
-// error grows with |y|: measured against 256-bit arithmetic it stays below
-// 1.5 + 0.75 |y| units in the last place, 8600 ulp at |y| = L.
+// Accuracy: the roundings of the logarithm and of the product move the
+// exponential's argument y = exponent * ln |base| by up to a few |y| 2^-64,
+// and the exponential turns that into a relative error of the same size,
+// so the error of the formula grows with |y|. Measured against 256-bit
+// arithmetic over 400,000 arguments with |y| up to L: at most
+// 2.1 (1 + |y|) units in the last place, about 24,000 at |y| = L.
 
 #include <cmath>
 #include <cstdint>

@@ -13,8 +13,9 @@
 //  - residuals that are equal stop the iteration before the division, with
 //    x1 as the newest iterate (near the root the residuals of neighbouring
 //    iterates round to the same value);
-//  - an iterate equal to one of the two before it stops the iteration
-//    (iterates that cycle between neighbours of the root);
+//  - an iterate equal to one of the last RecentCount iterates stops the
+//    iteration (near the root the rounded residuals can send the iterates
+//    round a cycle of neighbouring values);
 //  - at most IterationLimit iterations run; the newest iterate is returned.
 //
 // With a relative scale the tests compare the step with |x2| and the
@@ -30,6 +31,7 @@ namespace calculex::mathkit::internal {
 
 inline constexpr Extended SecantTolerance = 1E-30L;
 inline constexpr int IterationLimit = 200;
+inline constexpr int RecentCount = 8;
 
 enum class SecantScale { Absolute, Relative };
 
@@ -45,6 +47,9 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
     Extended r1 = residual(x1);
     Extended d = r1 - r0;
     Extended x2 = x1;
+    // The iterates before x2, newest first: x1, x0, then older ones.
+    Extended recent[RecentCount] = {x1, x0};
+    int recentCount = 2;
     int iteration = 0;
     while (true) {
         ++iteration;
@@ -61,8 +66,13 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
         const Extended stepScale = scale == SecantScale::Relative ? std::fabs(x2) : 1;
         if (std::fabs(d) < SecantTolerance * differenceScale) break;
         if (std::fabs(x2 - x1) < SecantTolerance * stepScale) break;
-        if (x2 == x1 || x2 == x0) break;
+        bool repeated = false;
+        for (int i = 0; i < recentCount; ++i) repeated = repeated || x2 == recent[i];
+        if (repeated) break;
         if (iteration >= IterationLimit) break;
+        for (int i = RecentCount - 1; i > 0; --i) recent[i] = recent[i - 1];
+        recent[0] = x2;
+        if (recentCount < RecentCount) ++recentCount;
         x0 = x1;
         x1 = x2;
         r0 = residual(x0);

@@ -1,0 +1,337 @@
+// The math kit's functions at the values that matter: exact results,
+// the refusal bands and their limits, Power's rules for zero and negative
+// bases, and the overflow stops.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+#include "Support.hpp"
+#include "calculex/MathKit.hpp"
+
+namespace calculex::mathkit {
+namespace {
+
+constexpr Extended Pi = 3.14159265358979323846264338327950288L;
+constexpr Extended L = 11356.5234062941439488L;  // ln of the largest Extended, rounded down
+
+// Distance in units of the last place of expected.
+double Ulps(Extended actual, Extended expected) {
+    if (actual == expected) return 0;
+    int exponent = 0;
+    (void)std::frexp(expected, &exponent);
+    return static_cast<double>(std::fabs(actual - expected) / std::ldexp(1.0L, exponent - 64));
+}
+
+Extended Above(Extended x) { return std::nextafter(x, std::numeric_limits<Extended>::infinity()); }
+Extended Below(Extended x) { return std::nextafter(x, -std::numeric_limits<Extended>::infinity()); }
+
+struct Known {
+    Extended Argument;
+    Extended Expected;
+};
+
+TEST(ArcCos, ExactValues) {
+    EXPECT_EQ(ArcCos(1.0L), 0.0L);
+    EXPECT_EQ(ArcCos(-1.0L), Pi);
+    EXPECT_LE(Ulps(ArcCos(0.0L), Pi / 2), 1);
+    EXPECT_LE(Ulps(ArcCos(0.5L), Pi / 3), 4);
+    EXPECT_LE(Ulps(ArcCos(-0.5L), 2 * Pi / 3), 4);
+}
+
+TEST(ArcCos, RefusesTheBandInsideOneAndEverythingBeyond) {
+    const Extended refused[] = {0.999999995L,           Above(0.99999999L),  Below(0.9999999999999L),
+                                1.5L,                   Above(1.0L),         2.0L,
+                                1E4000L,                std::numeric_limits<Extended>::max()};
+    for (const Extended x : refused) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_EQ(ArcCos(x), -1000.0L);
+        EXPECT_EQ(ArcCos(-x), -1000.0L);
+    }
+}
+
+TEST(ArcCos, ComputesTheBandLimitsAndWhatLiesNearerToOne) {
+    const Extended computed[] = {0.99999999L, 0.9999999999999L, 0.99999999999995L, Below(1.0L),
+                                 Below(0.99999999L), Above(0.9999999999999L)};
+    for (const Extended x : computed) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_LE(Ulps(ArcCos(x), std::acos(x)), 4);
+        EXPECT_LE(Ulps(ArcCos(-x), std::acos(-x)), 4);
+    }
+}
+
+TEST(ArcSin, ExactValues) {
+    EXPECT_EQ(ArcSin(0.0L), 0.0L);
+    EXPECT_EQ(ArcSin(1.0L), Pi / 2);
+    EXPECT_LE(Ulps(ArcSin(0.5L), Pi / 6), 4);
+    EXPECT_LE(Ulps(ArcSin(-0.5L), -Pi / 6), 4);
+}
+
+TEST(ArcSin, RefusesBelowMinusTheLimitAndAboveOne) {
+    const Extended refused[] = {-1.0L, Below(-0.99999998L), -0.999999995L, -0.99999999999995L,
+                                1.5L,  Above(1.0L),         -2.0L,         1E4000L};
+    for (const Extended x : refused) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_EQ(ArcSin(x), -1000.0L);
+    }
+}
+
+// The refusal is one-sided: the values next to 1 are computed, the band of
+// ArcCos included, and -0.99999998 itself.
+TEST(ArcSin, ComputesTheLimitAndEverythingUpToOne) {
+    const Extended computed[] = {-0.99999998L, 0.99999998L, 0.999999995L, 0.99999999L,
+                                 0.9999999999999L, 0.99999999999995L, Below(1.0L), Above(-0.99999998L)};
+    for (const Extended x : computed) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_LE(Ulps(ArcSin(x), std::asin(x)), 4);
+    }
+}
+
+// Arguments far below the absolute tolerance of the secant steps still
+// get their every bit: arcsin x is x there.
+TEST(ArcSin, TinyArgumentsAreTheirOwnArcSine) {
+    const Extended tiny[] = {6E-31L, 1E-100L, 1E-4000L, std::numeric_limits<Extended>::min(),
+                             std::numeric_limits<Extended>::denorm_min()};
+    for (const Extended x : tiny) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_EQ(ArcSin(x), x);
+        EXPECT_EQ(ArcSin(-x), -x);
+        EXPECT_EQ(ArcCos(x), Pi / 2);
+    }
+}
+
+TEST(Tangent, KnownValues) {
+    EXPECT_EQ(Tangent(0.0L), 0.0L);
+    EXPECT_LE(Ulps(Tangent(Pi / 4), 1.0L), 4);
+    EXPECT_LE(Ulps(Tangent(-Pi / 4), -1.0L), 4);
+    EXPECT_LE(Ulps(Tangent(1.0L), 1.55740772465490223050697480745836L), 4);
+}
+
+struct PowerCase {
+    Extended Base;
+    Extended Exponent;
+    Extended Expected;
+};
+
+TEST(Power, ZeroAndNegativeBases) {
+    const PowerCase cases[] = {
+        // A base below 1E-4900 in magnitude is zero, whatever the exponent.
+        {0, 0, 0},
+        {0, 5, 0},
+        {0, -2, 0},
+        {1E-4901L, 3, 0},
+        {-1E-4901L, -3, 0},
+        // Then an exponent below 1E-4900 gives 1.
+        {5, 0, 1},
+        {-5, 0, 1},
+        {7, 1E-4901L, 1},
+        // A negative base: whole exponents only, the sign by parity.
+        {-8, 1.0L / 3, 0},
+        {-2, 0.5L, 0},
+        {-1, 2147483646.0L, 1},
+        {-1, 2147483645.0L, -1},
+        {-1, -2147483645.0L, -1},
+        {-1, 2147483647.0L, 0},
+        {-1, 2147483648.0L, 0},
+        {-1, 1E300L, 0},
+    };
+    for (const PowerCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<double>(c.Base) << " ^ "
+                                        << static_cast<double>(c.Exponent));
+        EXPECT_EQ(Power(c.Base, c.Exponent), c.Expected);
+    }
+}
+
+TEST(Power, WholePowers) {
+    const PowerCase cases[] = {
+        {2, 10, 1024}, {10, 3, 1000}, {-2, 3, -8}, {-2, 2, 4}, {-2, -1, -0.5L},
+        {3, -2, 1.0L / 9}, {-3, 5, -243}, {0.5L, 20, 0x1p-20L},
+    };
+    for (const PowerCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<double>(c.Base) << " ^ "
+                                        << static_cast<double>(c.Exponent));
+        EXPECT_LE(Ulps(Power(c.Base, c.Exponent), c.Expected), 32);
+    }
+}
+
+// Within -L..L every result is representable, the smallest as denormals.
+TEST(Power, TinyResultsNearTheBottomOfTheRange) {
+    const Extended tiny = Power(10, -4931.5L);
+    EXPECT_GT(tiny, 0);
+    EXPECT_LT(tiny, std::numeric_limits<Extended>::min());
+    EXPECT_GT(Power(10, -4900), 0);
+}
+
+TEST(AntiLog, TheFirstArgumentIsTheBase) {
+    EXPECT_LE(Ulps(AntiLog(2, 3), 8), 32);
+    EXPECT_LE(Ulps(AntiLog(3, 2), 9), 32);
+    EXPECT_LE(Ulps(AntiLog(10, -2), 0.01L), 32);
+    EXPECT_EQ(AntiLog(0, -2), 0);
+}
+
+TEST(CommonLog, KnownValues) {
+    const Known cases[] = {
+        {1, 0},         {10, 1},        {100, 2},        {1000, 3},     {1E20L, 20},
+        {1E27L, 27},    {1E-27L, -27},  {0.1L, -1},      {0.001L, -3},  {1E-30L, -30},
+        {2, 0.30102999566398119521373889472449302677L},
+        {5E7L, 7.69897000433601880478626110527550697323L},
+        {1E4000L, 4000},
+        {1E-4000L, -4000},
+    };
+    for (const Known& c : cases) {
+        SCOPED_TRACE(static_cast<double>(c.Argument));
+        EXPECT_LE(Ulps(CommonLog(c.Argument), c.Expected), 4);
+    }
+}
+
+// Arguments on which the secant iteration with the original guesses
+// cycled, divided by zero, or settled on a wrong value.
+TEST(CommonLog, ArgumentsThatOnceFailed) {
+    const Extended arguments[] = {0xc.abf216e818ade0ep-1L,  // cycled through four iterates
+                                  3436.90498800767622911L,  // equal residuals
+                                  9758118.988L,             // settled on 6
+                                  7.93E6L, Below(1E7L), Below(5E7L), 5E7L, 1E8L, 1E-26L,
+                                  std::numeric_limits<Extended>::max(),
+                                  std::numeric_limits<Extended>::denorm_min()};
+    for (const Extended x : arguments) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 4);
+    }
+}
+
+TEST(CommonLog, RefusesZeroAndNegativeNumbers) {
+    const Extended refused[] = {0.0L, -0.0L, -1E-4950L, -1, -1000, -std::numeric_limits<Extended>::max()};
+    for (const Extended x : refused) EXPECT_EQ(CommonLog(x), -1000.0L);
+}
+
+TEST(CommonLog, NearOneKeepsItsRelativePrecision) {
+    EXPECT_EQ(CommonLog(1.0L), 0.0L);
+    const Extended nearOne[] = {Above(1.0L), Below(1.0L), 1.0000001L, 0.9999999L};
+    for (const Extended x : nearOne) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 4);
+    }
+}
+
+TEST(Hyperbolic, ExactValuesAtZero) {
+    EXPECT_EQ(HypCos(0.0L), 1.0L);
+    EXPECT_EQ(HypSin(0.0L), 0.0L);
+    EXPECT_EQ(HypTan(0.0L), 0.0L);
+}
+
+TEST(Hyperbolic, KnownValues) {
+    EXPECT_LE(Ulps(HypCos(1.0L), 1.54308063481524377847790562075706168L), 4);
+    EXPECT_LE(Ulps(HypSin(1.0L), 1.17520119364380145688238185059560082L), 4);
+    EXPECT_LE(Ulps(HypTan(1.0L), 0.76159415595576488811945828260479359L), 4);
+    EXPECT_EQ(HypTan(100.0L), 1.0L);
+    EXPECT_EQ(HypTan(-100.0L), -1.0L);
+    // Just below L the cosine is near the top of the range.
+    EXPECT_GT(HypCos(L), 5E4931L);
+    EXPECT_GT(HypCos(-L), 5E4931L);
+}
+
+// Tiny arguments: sinh x and tanh x are x there, not 0.
+TEST(Hyperbolic, TinyArgumentsKeepTheirValue) {
+    const Extended tiny[] = {1E-10L, 0x1p-66L, 1E-300L, std::numeric_limits<Extended>::denorm_min()};
+    for (const Extended x : tiny) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_EQ(HypSin(x), x);
+        EXPECT_EQ(HypTan(x), x);
+        EXPECT_EQ(HypCos(x), 1.0L);
+    }
+}
+
+TEST(Hyperbolic, Symmetry) {
+    const Extended arguments[] = {1E-20L, 0.001L, 0.5L, 0.999L, 1, 1.5L, 7, 100, 5000, L};
+    for (const Extended x : arguments) {
+        SCOPED_TRACE(static_cast<double>(x));
+        EXPECT_EQ(HypSin(-x), -HypSin(x));
+        EXPECT_EQ(HypCos(-x), HypCos(x));
+        EXPECT_EQ(HypTan(-x), -HypTan(x));
+    }
+}
+
+TEST(Hypotenuse, KnownValues) {
+    EXPECT_EQ(Hypotenuse(3, 4), 5);
+    EXPECT_EQ(Hypotenuse(-3, 4), 5);
+    EXPECT_EQ(Hypotenuse(3, -4), 5);
+    EXPECT_EQ(Hypotenuse(0, 0), 0);
+    EXPECT_EQ(Hypotenuse(5, 12), 13);
+    EXPECT_EQ(Hypotenuse(1E2000L, 0), 1E2000L);
+    EXPECT_LE(Ulps(Hypotenuse(1, 1), 1.41421356237309504880168872420969808L), 4);
+}
+
+TEST(Factorial, KnownValues) {
+    struct Case {
+        std::int32_t N;
+        Extended Expected;
+    };
+    const Case cases[] = {
+        {0, 1},
+        {1, 1},
+        {-5, 1},
+        {std::numeric_limits<std::int32_t>::min(), 1},
+        {2, 2},
+        {5, 120},
+        {20, 2432902008176640000.0L},
+        // 25! = 15511210043330985984000000, exact in Extended.
+        {25, 15511210043330985984000000.0L},
+        {1701, -1000},
+        {std::numeric_limits<std::int32_t>::max(), -1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.N);
+        EXPECT_EQ(Factorial(c.N), c.Expected);
+    }
+    // 1700! = 2.9989...E4755 lies well inside Extended.
+    EXPECT_GT(Factorial(1700), 2.99E4755L);
+    EXPECT_LT(Factorial(1700), 3.00E4755L);
+}
+
+// The overflow stops: the exponential beyond L on either side, and a
+// square beyond the largest Extended.
+TEST(MathKitDeathTest, OverflowStopsWith205) {
+    EXPECT_RUNTIME_STOP(HypCos(12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypCos(-12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypSin(12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypSin(-12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypTan(12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypTan(-12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypCos(Above(L)), 205);
+    EXPECT_RUNTIME_STOP(HypSin(-Above(L)), 205);
+    EXPECT_RUNTIME_STOP(HypTan(Above(L)), 205);
+    EXPECT_RUNTIME_STOP(Power(10, 5000), 205);
+    EXPECT_RUNTIME_STOP(Power(10, -5000), 205);
+    EXPECT_RUNTIME_STOP(Power(-10, 5001), 205);
+    EXPECT_RUNTIME_STOP(AntiLog(10, 5000), 205);
+    EXPECT_RUNTIME_STOP(Power(1E-4000L, 3), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(1E2467L, 0), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(0, -1E2467L), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(8E2465L, 8E2465L), 205);
+}
+
+// Everything that is not a stop runs with the traps on and stops nothing:
+// the largest arguments that are accepted, squares that underflow, and
+// the refusals.
+TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
+    EXPECT_EXIT(
+        {
+            testing::EnableFaultStops();
+            volatile Extended sink = 0;
+            sink = HypCos(L) + HypSin(-L) + HypTan(L);
+            sink = Power(10, -4931.5L) + Power(10, 4932);
+            sink = Hypotenuse(1E-2500L, 0) + Hypotenuse(1E2465L, 1E2465L);
+            sink = ArcCos(2) + ArcSin(-1) + CommonLog(0) + Factorial(1701) + Factorial(1700);
+            sink = CommonLog(std::numeric_limits<Extended>::denorm_min());
+            sink = Tangent(1E4000L) + Tangent(Pi / 2);
+            (void)sink;
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace calculex::mathkit
