@@ -29,6 +29,17 @@ int main() {
     for (;;) {
         const char key = ReadKey();
         const auto code = static_cast<unsigned char>(key);
+        // Settings first, so that a test that sees the key's line can rely
+        // on them.
+        switch (key) {
+            case 'c':
+                SetTextBackground(1);
+                SetTextColor(14 + 128);
+                break;
+            case 'h': SetCursorShape(0x20, 0); break;
+            case 'b': SetBreakCheck(false); break;
+            default: break;
+        }
         WriteText("key ");
         if (code == 0) {
             WriteText("0:");
@@ -46,12 +57,6 @@ int main() {
                 WriteCode(static_cast<int>(result));
                 break;
             }
-            case 'c':
-                SetTextBackground(1);
-                SetTextColor(14 + 128);
-                break;
-            case 'h': SetCursorShape(0x20, 0); break;
-            case 'b': SetBreakCheck(false); break;
             case 'w':
                 while (!KeyPressed()) {
                 }
