@@ -23,7 +23,7 @@ inline constexpr char InstallDirectoryName[] = "korvo";
 // The record of a run.
 struct Installation {
     std::string SourceDirectory;  // as CurrentDirectory gave it at the start: A:\ or A:\SETUP
-    std::string TargetPath;       // the chosen letter, then the target's root: C:\ .
+    std::string TargetPath;       // the chosen letter, then the target drive's root (C:\ for C)
     std::string InstallDirName;
     std::string CommandLine;                // the last command built
     std::string CommandInterpreter;         // the COMSPEC value, empty when not set
