@@ -47,7 +47,8 @@ struct Terminal {
 
 // Reads until text appears in what arrived from the first chunk of chunks
 // on; false when nothing comes for the timeout.
-bool ReadUntil(Terminal& terminal, std::vector<Chunk>& chunks, std::string_view text, int timeoutMilliseconds) {
+bool ReadUntil(Terminal& terminal, std::vector<Chunk>& chunks, std::string_view text,
+               int timeoutMilliseconds) {
     std::string seen;
     for (const Chunk& chunk : chunks) seen += chunk.Bytes;
     while (seen.find(text) == std::string::npos) {
@@ -121,7 +122,9 @@ int main(int argc, char** argv) {
         // The slide: after the chunk that cleared the screen, up to the one
         // that writes the welcome line below the banner.
         std::size_t welcome = 0;
-        while (welcome < chunks.size() && chunks[welcome].Bytes.find("Welcome") == std::string::npos) ++welcome;
+        while (welcome < chunks.size() &&
+               chunks[welcome].Bytes.find("Welcome") == std::string::npos)
+            ++welcome;
         std::size_t slideBytes = 0;
         for (std::size_t i = 1; i < welcome; ++i) slideBytes += chunks[i].Bytes.size();
         std::size_t passBytes = 0;
@@ -132,13 +135,15 @@ int main(int argc, char** argv) {
         if (deviation > worstDeviation) worstDeviation = deviation;
         const double stepBytes = static_cast<double>(slideBytes) / SlideSteps;
         totalStepBytes += stepBytes;
-        std::printf("pass %d: key to prompt %.4f s (%+.2f%%), slide %.4f s in %zu reads; "
-                    "slide %zu bytes = %.2f bytes/step; whole pass %zu bytes (clear %zu)\n",
-                    pass, wall, deviation, slide, welcome > 1 ? welcome - 1 : 0, slideBytes, stepBytes,
-                    passBytes, chunks.empty() ? 0 : chunks[0].Bytes.size());
+        std::printf(
+            "pass %d: key to prompt %.4f s (%+.2f%%), slide %.4f s in %zu reads; "
+            "slide %zu bytes = %.2f bytes/step; whole pass %zu bytes (clear %zu)\n",
+            pass, wall, deviation, slide, welcome > 1 ? welcome - 1 : 0, slideBytes, stepBytes,
+            passBytes, chunks.empty() ? 0 : chunks[0].Bytes.size());
     }
-    std::printf("worst: %+.2f%% over the ideal (goal within 5%%); mean %.2f bytes/step (goal under 40)\n",
-                worstDeviation, totalStepBytes / passes);
+    std::printf(
+        "worst: %+.2f%% over the ideal (goal within 5%%); mean %.2f bytes/step (goal under 40)\n",
+        worstDeviation, totalStepBytes / passes);
 
     if (write(terminal.Master, "q", 1) == 1) {
         std::vector<Chunk> rest;

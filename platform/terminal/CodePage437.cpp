@@ -9,6 +9,8 @@ namespace calculex::terminal {
 
 namespace {
 
+// One row of the table per 16 codes.
+// clang-format off
 constexpr char32_t Glyphs[256] = {
     // 0x00: blank, then the glyphs the PC shows for the control codes
     U' ', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
@@ -32,6 +34,7 @@ constexpr char32_t Glyphs[256] = {
     U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
+// clang-format on
 
 std::string EncodeUtf8(char32_t c) {
     std::string bytes;

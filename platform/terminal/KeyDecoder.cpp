@@ -26,36 +26,66 @@ bool IsParameter(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
 // The key of "ESC [ n ~" (and rxvt's modified forms ending in ^ $ @).
 std::uint8_t TildeKey(int number) {
     switch (number) {
-        case 1: case 7: return scan::Home;
-        case 2: return scan::Insert;
-        case 3: return scan::Delete;
-        case 4: case 8: return scan::End;
-        case 5: return scan::PageUp;
-        case 6: return scan::PageDown;
-        case 11: case 12: case 13: case 14: case 15:
+        case 1:
+        case 7:
+            return scan::Home;
+        case 2:
+            return scan::Insert;
+        case 3:
+            return scan::Delete;
+        case 4:
+        case 8:
+            return scan::End;
+        case 5:
+            return scan::PageUp;
+        case 6:
+            return scan::PageDown;
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
             return static_cast<std::uint8_t>(scan::F1 + number - 11);
-        case 17: case 18: case 19: case 20: case 21:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
             return static_cast<std::uint8_t>(scan::F1 + 5 + number - 17);
-        case 23: return scan::F11;
-        case 24: return scan::F12;
-        default: return 0;
+        case 23:
+            return scan::F11;
+        case 24:
+            return scan::F12;
+        default:
+            return 0;
     }
 }
 
 // The keys whose CSI and SS3 forms share a final letter.
 std::uint8_t LetterKey(char final) {
     switch (final) {
-        case 'A': return scan::Up;
-        case 'B': return scan::Down;
-        case 'C': return scan::Right;
-        case 'D': return scan::Left;
-        case 'H': return scan::Home;
-        case 'F': return scan::End;
-        case 'P': return scan::F1;
-        case 'Q': return static_cast<std::uint8_t>(scan::F1 + 1);
-        case 'R': return static_cast<std::uint8_t>(scan::F1 + 2);
-        case 'S': return static_cast<std::uint8_t>(scan::F1 + 3);
-        default: return 0;
+        case 'A':
+            return scan::Up;
+        case 'B':
+            return scan::Down;
+        case 'C':
+            return scan::Right;
+        case 'D':
+            return scan::Left;
+        case 'H':
+            return scan::Home;
+        case 'F':
+            return scan::End;
+        case 'P':
+            return scan::F1;
+        case 'Q':
+            return static_cast<std::uint8_t>(scan::F1 + 1);
+        case 'R':
+            return static_cast<std::uint8_t>(scan::F1 + 2);
+        case 'S':
+            return static_cast<std::uint8_t>(scan::F1 + 3);
+        default:
+            return 0;
     }
 }
 
@@ -161,11 +191,23 @@ std::size_t DecodeOne(std::string_view text, std::vector<KeyEvent>& events) {
     }
     if (byte < 0x80) {
         switch (byte) {
-            case 0x03: events.push_back(KeyEvent{0, 0, true}); break;
-            case '\r': case '\n': events.push_back(Character(13)); break;
-            case 0x7F: case 0x08: events.push_back(Character(8)); break;
-            case 0x00: events.push_back(Extended(scan::ControlAt)); break;
-            default: events.push_back(Character(byte)); break;
+            case 0x03:
+                events.push_back(KeyEvent{0, 0, true});
+                break;
+            case '\r':
+            case '\n':
+                events.push_back(Character(13));
+                break;
+            case 0x7F:
+            case 0x08:
+                events.push_back(Character(8));
+                break;
+            case 0x00:
+                events.push_back(Extended(scan::ControlAt));
+                break;
+            default:
+                events.push_back(Character(byte));
+                break;
         }
         return 1;
     }
@@ -204,7 +246,8 @@ void Settle(KeyDecoder& decoder, std::vector<KeyEvent>& events) {
 std::uint8_t AltScanCode(char character) {
     static constexpr std::string_view Rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
     static constexpr std::uint8_t RowStarts[] = {0x10, 0x1E, 0x2C};
-    if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(0x78 + character - '1');
+    if (character >= '1' && character <= '9')
+        return static_cast<std::uint8_t>(0x78 + character - '1');
     if (character == '0') return 0x81;
     if (character >= 'A' && character <= 'Z') character = static_cast<char>(character - 'A' + 'a');
     for (int row = 0; row < 3; ++row) {
@@ -215,7 +258,8 @@ std::uint8_t AltScanCode(char character) {
     return 0;
 }
 
-std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int quietMilliseconds) {
+std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes,
+                                 int quietMilliseconds) {
     std::vector<KeyEvent> events;
     if (!decoder.Pending.empty() && quietMilliseconds >= EscapeDelayMilliseconds) {
         Settle(decoder, events);

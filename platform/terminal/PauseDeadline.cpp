@@ -8,7 +8,8 @@ long long NextPauseDeadline(PauseClock& clock, long long now, std::uint16_t mill
     long long start = now;
     // A deadline still ahead (the clock cannot go back, but a caller may
     // ask from a stale now) or long past starts afresh.
-    if (clock.HaveDeadline && now >= clock.Deadline && now - clock.Deadline <= ChainedPauseNanoseconds) {
+    if (clock.HaveDeadline && now >= clock.Deadline &&
+        now - clock.Deadline <= ChainedPauseNanoseconds) {
         start = clock.Deadline;
     }
     clock.Deadline = start + static_cast<long long>(milliseconds) * 1'000'000LL;

@@ -70,7 +70,8 @@ void MoveCursor(std::string& out, TerminalPicture& picture, int column, int row)
             out += '\b';
         } else {
             out += "\x1b[";
-            if (distance != 1 && distance != -1) AppendNumber(out, distance > 0 ? distance : -distance);
+            if (distance != 1 && distance != -1)
+                AppendNumber(out, distance > 0 ? distance : -distance);
             out += distance > 0 ? 'C' : 'D';
         }
     } else {
@@ -104,7 +105,8 @@ bool RewriteGap(std::string& out, TerminalPicture& picture, const ScreenImage& i
     return true;
 }
 
-void DrawCell(std::string& out, TerminalPicture& picture, const ScreenImage& image, int column, int row) {
+void DrawCell(std::string& out, TerminalPicture& picture, const ScreenImage& image, int column,
+              int row) {
     const platform::Cell& cell = image.Cells[row - 1][column - 1];
     if (!RewriteGap(out, picture, image, column, row)) MoveCursor(out, picture, column, row);
     SetAttribute(out, picture, cell.Attribute);
@@ -127,9 +129,9 @@ std::string AttributeParameters(std::uint8_t attribute) {
 }
 
 std::string SmallTerminalNotice(TerminalSize size) {
-    const std::string text = "This program needs a terminal of at least 80 columns and 25 rows; this one has " +
-                             std::to_string(size.Columns) + "x" + std::to_string(size.Rows) +
-                             ". Please enlarge it.";
+    const std::string text =
+        "This program needs a terminal of at least 80 columns and 25 rows; this one has " +
+        std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + ". Please enlarge it.";
     // Broken at blanks to fit the width, lines joined by CR LF.
     const std::size_t width = size.Columns > 0 ? static_cast<std::size_t>(size.Columns) : 1;
     std::string out;
@@ -178,8 +180,8 @@ std::string RenderScreen(TerminalPicture& picture, const ScreenImage& image, Ter
     }
     for (int row = 1; row <= ScreenRows; ++row) {
         for (int column = 1; column <= ScreenColumns; ++column) {
-            if (everything || !(picture.Shown.Cells[row - 1][column - 1] ==
-                                image.Cells[row - 1][column - 1])) {
+            if (everything ||
+                !(picture.Shown.Cells[row - 1][column - 1] == image.Cells[row - 1][column - 1])) {
                 DrawCell(out, picture, image, column, row);
             }
         }

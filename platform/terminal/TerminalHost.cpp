@@ -226,9 +226,7 @@ bool TakeRedrawRequest() {
     return redraw;
 }
 
-void Draw() {
-    WriteAll(host.Tty, terminal::RenderScreen(host.Picture, host.Last, host.Size));
-}
+void Draw() { WriteAll(host.Tty, terminal::RenderScreen(host.Picture, host.Last, host.Size)); }
 
 void DrainWakePipe() {
     char bytes[64];
@@ -286,7 +284,8 @@ StartUpState HostStartUp() {
     host.Raw = host.Found;
     // Input: no break signal, no CR to NL, no parity check or stripping, no
     // flow control (Ctrl-S and Ctrl-Q are keys).
-    host.Raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
+    host.Raw.c_iflag &=
+        ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | INPCK | ISTRIP | IXON);
     // Output: no post-processing; the renderer writes CR LF itself.
     host.Raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     host.Raw.c_cflag |= CS8;
@@ -396,7 +395,8 @@ void HostPause(std::uint16_t milliseconds) {
 void HostExit(int code, std::string_view standardOutput) {
     if (host.Tty >= 0 && host.InRawMode) {
         // Text written after the end lands where the program's cursor stood.
-        if (host.HaveImage) WriteAll(host.Tty, terminal::RenderCursorPlace(host.Picture, host.Last));
+        if (host.HaveImage)
+            WriteAll(host.Tty, terminal::RenderCursorPlace(host.Picture, host.Last));
         RestoreTerminal();
     }
     // A reader of standard output that has gone must not change the exit

@@ -124,7 +124,8 @@ TEST(FuncShow, AMissingDocumentationFileStopsWithRunTimeError2) {
     session.Type("T");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 2);
-    EXPECT_TRUE(std::regex_match(end.StandardOutput, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+    EXPECT_TRUE(std::regex_match(end.StandardOutput,
+                                 std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
         << end.StandardOutput;
     ExpectTerminalAsFound(session, end);
 }

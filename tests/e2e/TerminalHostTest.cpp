@@ -18,7 +18,8 @@ namespace {
 using namespace std::chrono_literals;
 
 Session StartProbe() {
-    Session session = Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .WorkingDirectory = {}});
+    Session session =
+        Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .WorkingDirectory = {}});
     EXPECT_TRUE(session.WaitForText(1, "probe ready"));
     return session;
 }
@@ -143,7 +144,8 @@ TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
     session.Type("h");
     ASSERT_TRUE(session.WaitForText(2, "key 104"));
     session.Signal(SIGTSTP);
-    ASSERT_TRUE(session.WaitUntil([&] { return session.SettingsNow() == session.SettingsBefore(); }, 5000ms));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.SettingsNow() == session.SettingsBefore(); },
+                                  5000ms));
     EXPECT_TRUE(session.WaitUntil([&] { return session.CursorVisible(); }, 5000ms));
     session.Signal(SIGCONT);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }, 5000ms));
@@ -194,7 +196,8 @@ TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {
     close(errors[1]);
     std::string message;
     char bytes[256];
-    for (ssize_t count; (count = read(errors[0], bytes, sizeof bytes)) > 0;) message.append(bytes, count);
+    for (ssize_t count; (count = read(errors[0], bytes, sizeof bytes)) > 0;)
+        message.append(bytes, count);
     close(errors[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -29,7 +29,8 @@ namespace {
 constexpr int PcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 int PcColourOf(const VTermColor& colour, bool foreground) {
-    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
+        return -1;
     if (!VTERM_COLOR_IS_INDEXED(&colour)) return -2;
     const int index = colour.indexed.idx;
     if (index < 8) return PcColour[index];
@@ -62,11 +63,13 @@ std::string SettingsOf(int fd) {
     termios modes{};
     if (tcgetattr(fd, &modes) != 0) return "unreadable";
     char text[512];
-    int length = std::snprintf(text, sizeof text, "%x:%x:%x:%x", static_cast<unsigned>(modes.c_iflag),
-                               static_cast<unsigned>(modes.c_oflag), static_cast<unsigned>(modes.c_cflag),
-                               static_cast<unsigned>(modes.c_lflag));
+    int length =
+        std::snprintf(text, sizeof text, "%x:%x:%x:%x", static_cast<unsigned>(modes.c_iflag),
+                      static_cast<unsigned>(modes.c_oflag), static_cast<unsigned>(modes.c_cflag),
+                      static_cast<unsigned>(modes.c_lflag));
     for (int i = 0; i < NCCS && length < static_cast<int>(sizeof text) - 8; ++i) {
-        length += std::snprintf(text + length, sizeof text - length, ":%x", static_cast<unsigned>(modes.c_cc[i]));
+        length += std::snprintf(text + length, sizeof text - length, ":%x",
+                                static_cast<unsigned>(modes.c_cc[i]));
     }
     return text;
 }
@@ -125,7 +128,8 @@ struct Session::State {
     // Reads what is there, waiting at most timeout for the first bytes.
     bool ReadOnce(int timeoutMilliseconds) {
         pollfd master{Master, POLLIN, 0};
-        if (poll(&master, 1, timeoutMilliseconds) <= 0 || (master.revents & POLLIN) == 0) return false;
+        if (poll(&master, 1, timeoutMilliseconds) <= 0 || (master.revents & POLLIN) == 0)
+            return false;
         char bytes[8192];
         const ssize_t count = read(Master, bytes, sizeof bytes);
         if (count <= 0) return false;
@@ -152,9 +156,11 @@ Session Session::Start(const Options& options) {
     auto state = std::make_unique<State>();
     state->Folder = std::make_unique<TemporaryFolder>();
     state->OutputPath = state->Folder->Path() + "/stdout";
-    const std::string program =
-        options.Program.find('/') != std::string::npos ? options.Program : DistributionFolder() + "/" + options.Program;
-    const std::string folder = options.WorkingDirectory.empty() ? DistributionFolder() : options.WorkingDirectory;
+    const std::string program = options.Program.find('/') != std::string::npos
+                                    ? options.Program
+                                    : DistributionFolder() + "/" + options.Program;
+    const std::string folder =
+        options.WorkingDirectory.empty() ? DistributionFolder() : options.WorkingDirectory;
 
     winsize size{};
     size.ws_col = static_cast<unsigned short>(options.Columns);
@@ -230,7 +236,8 @@ void Session::Resize(int columns, int rows) {
 void Session::Pump(std::chrono::milliseconds time) {
     const auto end = Clock::now() + time;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) break;
         state_->ReadOnce(static_cast<int>(left));
     }
@@ -241,7 +248,8 @@ void Session::Pump(std::chrono::milliseconds time) {
 bool Session::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (!condition()) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
         if (left <= 0) return false;
         state_->ReadOnce(static_cast<int>(std::min<long long>(left, 20)));
         while (state_->ReadOnce(0)) {
@@ -275,7 +283,8 @@ std::string Session::Row(int row) const {
         if (cell.chars[0] == 0) {
             text += ' ';
         } else {
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) text += Utf8(cell.chars[i]);
+            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+                text += Utf8(cell.chars[i]);
         }
         if (cell.width > 1) column += cell.width - 1;
     }

@@ -65,8 +65,8 @@ struct CellLook {
 
 struct ProgramEnd {
     bool TimedOut = false;
-    int ExitCode = -1;       // when the program exited
-    int Signal = 0;          // when a signal ended it
+    int ExitCode = -1;  // when the program exited
+    int Signal = 0;     // when a signal ended it
     std::string StandardOutput;
     std::string SettingsAfter;
 };
@@ -75,7 +75,7 @@ using Clock = std::chrono::steady_clock;
 inline constexpr std::chrono::milliseconds DefaultTimeout{10000};
 
 class Session {
-public:
+  public:
     static Session Start(const Options& options);
     Session(Session&&) noexcept;
     Session& operator=(Session&&) noexcept;
@@ -97,9 +97,11 @@ public:
     bool WaitUntil(const std::function<bool()>& condition,
                    std::chrono::milliseconds timeout = DefaultTimeout);
     // Pumps until the row (1-based) contains the text; false on timeout.
-    bool WaitForText(int row, std::string_view text, std::chrono::milliseconds timeout = DefaultTimeout);
+    bool WaitForText(int row, std::string_view text,
+                     std::chrono::milliseconds timeout = DefaultTimeout);
     // Pumps until no output has come for the quiet time (at most timeout).
-    void WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = DefaultTimeout);
+    void WaitForQuiet(std::chrono::milliseconds quiet,
+                      std::chrono::milliseconds timeout = DefaultTimeout);
 
     // The screen as the terminal shows it now.
     std::string Row(int row) const;  // trailing blanks removed
@@ -127,7 +129,7 @@ public:
     bool Running() const;
     pid_t ProcessId() const;
 
-private:
+  private:
     struct State;
     explicit Session(std::unique_ptr<State> state);
     std::unique_ptr<State> state_;
@@ -135,14 +137,14 @@ private:
 
 // A temporary folder, removed with its files at the end of the scope.
 class TemporaryFolder {
-public:
+  public:
     TemporaryFolder();
     ~TemporaryFolder();
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::string& Path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 

@@ -36,9 +36,14 @@ int main() {
                 SetTextBackground(1);
                 SetTextColor(14 + 128);
                 break;
-            case 'h': SetCursorShape(0x20, 0); break;
-            case 'b': SetBreakCheck(false); break;
-            default: break;
+            case 'h':
+                SetCursorShape(0x20, 0);
+                break;
+            case 'b':
+                SetBreakCheck(false);
+                break;
+            default:
+                break;
         }
         WriteText("key ");
         if (code == 0) {
@@ -49,8 +54,10 @@ int main() {
         }
         WriteLine();
         switch (key) {
-            case 'q': EndProgram(0);
-            case 's': RunTimeStop(2);
+            case 'q':
+                EndProgram(0);
+            case 's':
+                RunTimeStop(2);
             case 'z': {
                 volatile calculex::Extended one = 1;
                 volatile calculex::Extended result = one / zero;
@@ -63,7 +70,8 @@ int main() {
                 WriteText("pressed");
                 WriteLine();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }

@@ -33,10 +33,12 @@ TEST(CodePage437, MapsTheUpperHalf) {
 
 TEST(CodePage437, EveryPrintableCodeComesBackFromItsCharacter) {
     for (int code = 0x20; code < 0x7F; ++code) {
-        EXPECT_EQ(CodePage437FromUnicode(CodePage437Character(static_cast<std::uint8_t>(code))), code);
+        EXPECT_EQ(CodePage437FromUnicode(CodePage437Character(static_cast<std::uint8_t>(code))),
+                  code);
     }
     for (int code = 0x80; code < 0x100; ++code) {
-        EXPECT_EQ(CodePage437FromUnicode(CodePage437Character(static_cast<std::uint8_t>(code))), code)
+        EXPECT_EQ(CodePage437FromUnicode(CodePage437Character(static_cast<std::uint8_t>(code))),
+                  code)
             << "code " << code;
     }
 }

@@ -63,23 +63,23 @@ TEST(KeyDecoder, Utf8CharactersBecomeTheirCodePage437Codes) {
         {"é", "130"},
         {"ü£", "129 156"},
         {"π°", "227 248"},
-        {"€x", "120"},        // no PC key: ignored
-        {"☺", ""},           // a glyph, not a typed character
-        {"\xc3", ""},         // unfinished: waits
+        {"€x", "120"},         // no PC key: ignored
+        {"☺", ""},             // a glyph, not a typed character
+        {"\xc3", ""},          // unfinished: waits
         {"\x80\xbfz", "122"},  // stray continuation bytes
         {"\xc3z", "122"},      // broken sequence
-        {"\xff" "a", "97"},
+        {"\xff!", "33"},       // never a lead byte
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.Bytes), c.Keys) << "bytes " << c.Bytes;
 }
 
 TEST(KeyDecoder, CursorAndEditingKeysInCsiAndSs3Forms) {
     const Case cases[] = {
-        {"\x1b[A", "0:48"},   {"\x1b[B", "0:50"},   {"\x1b[C", "0:4D"},  {"\x1b[D", "0:4B"},
-        {"\x1bOA", "0:48"},   {"\x1bOB", "0:50"},   {"\x1bOC", "0:4D"},  {"\x1bOD", "0:4B"},
-        {"\x1b[H", "0:47"},   {"\x1b[F", "0:4F"},   {"\x1bOH", "0:47"},  {"\x1bOF", "0:4F"},
-        {"\x1b[1~", "0:47"},  {"\x1b[7~", "0:47"},  {"\x1b[4~", "0:4F"}, {"\x1b[8~", "0:4F"},
-        {"\x1b[2~", "0:52"},  {"\x1b[3~", "0:53"},  {"\x1b[5~", "0:49"}, {"\x1b[6~", "0:51"},
+        {"\x1b[A", "0:48"},    {"\x1b[B", "0:50"},    {"\x1b[C", "0:4D"},    {"\x1b[D", "0:4B"},
+        {"\x1bOA", "0:48"},    {"\x1bOB", "0:50"},    {"\x1bOC", "0:4D"},    {"\x1bOD", "0:4B"},
+        {"\x1b[H", "0:47"},    {"\x1b[F", "0:4F"},    {"\x1bOH", "0:47"},    {"\x1bOF", "0:4F"},
+        {"\x1b[1~", "0:47"},   {"\x1b[7~", "0:47"},   {"\x1b[4~", "0:4F"},   {"\x1b[8~", "0:4F"},
+        {"\x1b[2~", "0:52"},   {"\x1b[3~", "0:53"},   {"\x1b[5~", "0:49"},   {"\x1b[6~", "0:51"},
         {"\x1b[1;5A", "0:48"}, {"\x1b[1;2D", "0:4B"}, {"\x1b[3;5~", "0:53"}, {"\x1b[5^", "0:49"},
         {"\x1b[Z", "0:0F"},
     };
@@ -88,10 +88,10 @@ TEST(KeyDecoder, CursorAndEditingKeysInCsiAndSs3Forms) {
 
 TEST(KeyDecoder, FunctionKeysInEveryCommonForm) {
     const Case cases[] = {
-        {"\x1bOP", "0:3B"},   {"\x1bOQ", "0:3C"},   {"\x1bOR", "0:3D"},   {"\x1bOS", "0:3E"},
-        {"\x1b[11~", "0:3B"}, {"\x1b[12~", "0:3C"}, {"\x1b[13~", "0:3D"}, {"\x1b[14~", "0:3E"},
-        {"\x1b[15~", "0:3F"}, {"\x1b[17~", "0:40"}, {"\x1b[18~", "0:41"}, {"\x1b[19~", "0:42"},
-        {"\x1b[20~", "0:43"}, {"\x1b[21~", "0:44"}, {"\x1b[23~", "0:85"}, {"\x1b[24~", "0:86"},
+        {"\x1bOP", "0:3B"},   {"\x1bOQ", "0:3C"},   {"\x1bOR", "0:3D"},    {"\x1bOS", "0:3E"},
+        {"\x1b[11~", "0:3B"}, {"\x1b[12~", "0:3C"}, {"\x1b[13~", "0:3D"},  {"\x1b[14~", "0:3E"},
+        {"\x1b[15~", "0:3F"}, {"\x1b[17~", "0:40"}, {"\x1b[18~", "0:41"},  {"\x1b[19~", "0:42"},
+        {"\x1b[20~", "0:43"}, {"\x1b[21~", "0:44"}, {"\x1b[23~", "0:85"},  {"\x1b[24~", "0:86"},
         {"\x1b[[A", "0:3B"},  {"\x1b[[E", "0:3F"},  {"\x1b[1;2P", "0:3B"}, {"\x1b[1;5S", "0:3E"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.Bytes), c.Keys) << "bytes " << c.Bytes.substr(1);
@@ -99,36 +99,38 @@ TEST(KeyDecoder, FunctionKeysInEveryCommonForm) {
 
 TEST(KeyDecoder, AltWithLettersAndDigits) {
     const Case cases[] = {
-        {"\x1bq", "0:10"}, {"\x1bp", "0:19"}, {"\x1b" "a", "0:1E"}, {"\x1bl", "0:26"},
-        {"\x1bz", "0:2C"}, {"\x1bm", "0:32"}, {"\x1bX", "0:2D"},    {"\x1b" "1", "0:78"},
-        {"\x1b" "9", "0:80"}, {"\x1b" "0", "0:81"},
+        {"\x1bq", "0:10"}, {"\x1bp", "0:19"}, {"\033a", "0:1E"}, {"\x1bl", "0:26"},
+        {"\x1bz", "0:2C"}, {"\x1bm", "0:32"}, {"\x1bX", "0:2D"}, {"\0331", "0:78"},
+        {"\0339", "0:80"}, {"\0330", "0:81"},
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.Bytes), c.Keys) << "bytes " << c.Bytes.substr(1);
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     const Case cases[] = {
-        {"\x1b[99~x", "120"},          // no such key
-        {"\x1b[?1;2cx", "120"},        // a device report
-        {"\x1b[200~ab", "97 98"},      // bracketed paste marks
-        {"\x1b[Ex", "120"},            // keypad centre
-        {"\x1b,x", "120"},             // Alt with punctuation
-        {"\x1b\x7fx", "120"},          // Alt+Backspace
-        {"\x1b" "éx", "120"},          // Alt with a non-ASCII letter
-        {"\x1b[1;\x03", "break"},      // a control byte breaks the sequence
-        {"\x1bOMx", "13 120"},         // keypad Enter
+        {"\x1b[99~x", "120"},      // no such key
+        {"\x1b[?1;2cx", "120"},    // a device report
+        {"\x1b[200~ab", "97 98"},  // bracketed paste marks
+        {"\x1b[Ex", "120"},        // keypad centre
+        {"\x1b,x", "120"},         // Alt with punctuation
+        {"\x1b\x7fx", "120"},      // Alt+Backspace
+        {"\033éx", "120"},         // Alt with a non-ASCII letter
+        {"\x1b[1;\x03", "break"},  // a control byte breaks the sequence
+        {"\x1bOMx", "13 120"},     // keypad Enter
     };
     for (const Case& c : cases) EXPECT_EQ(Decode(c.Bytes), c.Keys) << "bytes " << c.Bytes.substr(1);
 }
 
 TEST(KeyDecoder, EverySplitOfASequenceDecodesTheSame) {
-    const std::string_view inputs[] = {"\x1b[1;5A", "\x1b[24~", "\x1bOP", "\x1b[[C", "x\x1bqy", "é\x1b[3~"};
+    const std::string_view inputs[] = {"\x1b[1;5A", "\x1b[24~", "\x1bOP",
+                                       "\x1b[[C",   "x\x1bqy",  "é\x1b[3~"};
     for (std::string_view input : inputs) {
         const std::string whole = Decode(input);
         for (std::size_t split = 1; split < input.size(); ++split) {
             KeyDecoder decoder;
             std::vector<KeyEvent> events = DecodeKeys(decoder, input.substr(0, split), 0);
-            for (const KeyEvent& event : DecodeKeys(decoder, input.substr(split), 5)) events.push_back(event);
+            for (const KeyEvent& event : DecodeKeys(decoder, input.substr(split), 5))
+                events.push_back(event);
             EXPECT_EQ(Show(events), whole) << "split at " << split;
         }
         KeyDecoder decoder;  // one byte a read

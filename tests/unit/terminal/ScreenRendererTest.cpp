@@ -83,12 +83,13 @@ TEST(ScreenRenderer, ColoursMapFromThePcPaletteToTheTerminals) {
         std::uint8_t Attribute;
         const char* Parameters;
     } cases[] = {
-        {0x07, "0;37;40"},   {0x00, "0;30;40"},   {0x1E, "0;93;44"},   {0x1F, "0;97;44"},
-        {0x1B, "0;96;44"},   {0x94, "0;31;44;5"}, {0x84, "0;31;40;5"}, {0x08, "0;90;40"},
-        {0x61, "0;34;43"},   {0x52, "0;32;45"},   {0x2C, "0;91;42"},   {0x3D, "0;95;46"},
-        {0x46, "0;33;41"},   {0x70, "0;30;47"},   {0xF9, "0;94;47;5"}, {0x03, "0;36;40"},
+        {0x07, "0;37;40"}, {0x00, "0;30;40"},   {0x1E, "0;93;44"},   {0x1F, "0;97;44"},
+        {0x1B, "0;96;44"}, {0x94, "0;31;44;5"}, {0x84, "0;31;40;5"}, {0x08, "0;90;40"},
+        {0x61, "0;34;43"}, {0x52, "0;32;45"},   {0x2C, "0;91;42"},   {0x3D, "0;95;46"},
+        {0x46, "0;33;41"}, {0x70, "0;30;47"},   {0xF9, "0;94;47;5"}, {0x03, "0;36;40"},
     };
-    for (const Case& c : cases) EXPECT_EQ(AttributeParameters(c.Attribute), c.Parameters) << int(c.Attribute);
+    for (const Case& c : cases)
+        EXPECT_EQ(AttributeParameters(c.Attribute), c.Parameters) << int(c.Attribute);
 }
 
 TEST(ScreenRenderer, ChangesOnlyTheColourPartsThatDiffer) {
@@ -139,7 +140,8 @@ TEST(ScreenRenderer, ATooSmallTerminalGetsTheNoticeUntilItIsLargeEnough) {
     TerminalPicture picture = Showing(image);
     const std::string notice = RenderScreen(picture, image, {79, 30});
     EXPECT_EQ(notice.substr(0, 17), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
-    EXPECT_NE(notice.find("This program needs a terminal of at least 80 columns and 25 rows;"), std::string::npos);
+    EXPECT_NE(notice.find("This program needs a terminal of at least 80 columns and 25 rows;"),
+              std::string::npos);
     EXPECT_NE(notice.find("79x30. Please enlarge it."), std::string::npos);
     Put(image, 1, 1, 'x', 0x1E);
     EXPECT_EQ(RenderScreen(picture, image, {79, 30}), "");  // nothing drawn over the notice
