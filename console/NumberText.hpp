@@ -39,6 +39,7 @@ struct IntegerReading {
 // exponent written as a whole number (ParseInteger) within -4998..4998. The
 // value is the decimal number correctly rounded to Extended; a value too large
 // for Extended is not valid, one too small becomes a tiny Extended or zero.
+// The readers hand over at most 64 characters; more than 64 digits are refused.
 RealReading ParseReal(std::string_view text);
 
 // A typed whole number, using all of text: an optional sign, then decimal
