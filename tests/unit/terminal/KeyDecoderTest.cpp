@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,40 @@ TEST(KeyDecoder, EverySplitOfASequenceDecodesTheSame) {
             }
         }
         EXPECT_EQ(Show(events), whole);
+    }
+}
+
+// Random mixes of the bytes that make up key sequences: however the bytes
+// are split over reads, the keys are the same.
+TEST(KeyDecoder, HowBytesAreSplitOverReadsNeverChangesTheKeys) {
+    static constexpr std::string_view Pieces[] = {
+        "\x1b", "[",    "O",    "1",    "2",    ";",    "5",    "~",    "A", "P", "q", "x",
+        "\r",   "\x03", "\x7f", "\xc3", "\xa9", "\xe2", "\x82", "\xac", "[", "?", "Z", " ",
+    };
+    std::mt19937 random(2024);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int length = 1 + static_cast<int>(random() % 20);
+        for (int i = 0; i < length; ++i) bytes += Pieces[random() % std::size(Pieces)];
+        KeyDecoder whole;
+        std::vector<KeyEvent> expected = DecodeKeys(whole, bytes, 0);
+        for (const KeyEvent& event : DecodeKeys(whole, "", EscapeDelayMilliseconds)) {
+            expected.push_back(event);
+        }
+        KeyDecoder split;
+        std::vector<KeyEvent> events;
+        for (std::size_t start = 0; start < bytes.size();) {
+            const std::size_t size = 1 + random() % 4;
+            for (const KeyEvent& event :
+                 DecodeKeys(split, std::string_view(bytes).substr(start, size), 1)) {
+                events.push_back(event);
+            }
+            start += size;
+        }
+        for (const KeyEvent& event : DecodeKeys(split, "", EscapeDelayMilliseconds)) {
+            events.push_back(event);
+        }
+        ASSERT_EQ(Show(events), Show(expected)) << "bytes " << bytes;
     }
 }
 
