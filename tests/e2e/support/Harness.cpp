@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -189,6 +190,10 @@ Session Session::Start(const Options& options) {
         dup2(state->Slave, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
         dup2(state->Slave, STDERR_FILENO);
+        // Signals such as SIGQUIT and SIGSEGV end the program with a core
+        // dump, which would land in the distribution folder.
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("TERM", "xterm-256color", 1);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
