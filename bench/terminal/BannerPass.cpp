@@ -14,6 +14,7 @@
 //     written after the banner;
 //   - the bytes written to the terminal during the slide per step (the goal
 //     is under 40 on average), and for the whole pass.
+// Last, how soon a lone Esc (another unlisted key) starts the redraw.
 
 #include <poll.h>
 #include <pty.h>
@@ -145,6 +146,17 @@ int main(int argc, char** argv) {
         "worst: %+.2f%% over the ideal (goal within 5%%); mean %.2f bytes/step (goal under 40)\n",
         worstDeviation, totalStepBytes / passes);
 
+    // A lone Esc is an unlisted key too: how soon the redraw begins shows
+    // how long the decoder held the Esc to see whether a sequence follows.
+    usleep(200'000);
+    chunks.clear();
+    const Clock::time_point escape = Clock::now();
+    if (write(terminal.Master, "\x1b", 1) == 1 && ReadUntil(terminal, chunks, "please:", 10000)) {
+        std::printf("lone Esc: the redraw began %.1f ms after the key\n",
+                    Seconds(chunks.front().Time - escape) * 1000);
+    }
+
+    usleep(200'000);
     if (write(terminal.Master, "q", 1) == 1) {
         std::vector<Chunk> rest;
         ReadUntil(terminal, rest, "\x1b[?25h", 5000);
