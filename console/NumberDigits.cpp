@@ -8,8 +8,13 @@
 // (m << e) / 10^-k in 128 bits; the bits shifted or divided away decide the
 // rounding, so a tie is seen as a tie. E is first estimated from the binary
 // exponent (it is that estimate or one more). Every other magnitude goes to
-// the C library's "%.17Le", which also works from the exact binary value
-// and rounds with ties to even, run with the floating-point traps masked.
+// 10^k approximated to 128 bits (from below, within three units in the last
+// place): the product m * 10^k is then known to within 2^66 of 2^190, so the
+// rounding is certain unless the dropped fraction lies that close to one
+// half, which no random value meets but an exact tie would. Those, and the
+// subnormals, go to the C library's "%.17Le", which also works from the
+// exact binary value and rounds with ties to even, run with the
+// floating-point traps masked.
 
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +114,127 @@ Scaled Scale(std::uint64_t mantissa, int binary, int exponent) {
     return power >= 0 ? ScaleUp(mantissa, binary, power) : ScaleDown(mantissa, binary, -power);
 }
 
+// ---- Far from 1: 10^power to 128 bits ---------------------------------------
+
+// 10^power is at most Mantissa * 2^Twos plus three units of Mantissa's last
+// place, and not below it; Mantissa has its top bit set.
+struct Approximation {
+    Wide Mantissa;
+    int Twos;
+};
+
+int BitLength(std::uint64_t word) { return word == 0 ? 0 : 64 - __builtin_clzll(word); }
+
+// Every eighth power of ten over the range Extended needs, found once by
+// multiplying and dividing a 256-bit value by ten (each step truncates by at
+// most one unit of 2^-255, some ten thousand steps in all).
+constexpr int TableStep = 8;
+constexpr int SmallestTablePower = -4928;
+constexpr int LargestTablePower = 4952;
+constexpr int TableSize = (LargestTablePower - SmallestTablePower) / TableStep + 1;
+
+struct FarPowers {
+    Approximation Entries[TableSize];
+
+    FarPowers() {
+        Walk(true);
+        Walk(false);
+    }
+
+    void Store(int power, const std::uint64_t (&words)[4], int twos) {
+        if (power % TableStep != 0) return;
+        Entries[(power - SmallestTablePower) / TableStep] = {
+            (static_cast<Wide>(words[3]) << 64) | words[2], twos + 128};
+    }
+
+    // From 10^0 upwards (times ten) or downwards (divided by ten).
+    void Walk(bool upwards) {
+        std::uint64_t words[4] = {0, 0, 0, std::uint64_t{1} << 63};
+        int twos = -255;  // the value is words * 2^twos
+        Store(0, words, twos);
+        const int last = upwards ? LargestTablePower : SmallestTablePower;
+        for (int power = 0; power != last;) {
+            std::uint64_t wide[5];
+            if (upwards) {
+                Wide carry = 0;
+                for (int index = 0; index < 4; ++index) {
+                    const Wide part = static_cast<Wide>(words[index]) * 10 + carry;
+                    wide[index] = static_cast<std::uint64_t>(part);
+                    carry = part >> 64;
+                }
+                wide[4] = static_cast<std::uint64_t>(carry);
+                ++power;
+            } else {
+                // (words * 2^64) / 10, from the top word down.
+                const std::uint64_t dividend[5] = {0, words[0], words[1], words[2], words[3]};
+                Wide remainder = 0;
+                for (int index = 4; index >= 0; --index) {
+                    const Wide part = (remainder << 64) | dividend[index];
+                    wide[index] = static_cast<std::uint64_t>(part / 10);
+                    remainder = part % 10;
+                }
+                twos -= 64;
+                --power;
+            }
+            // Back to 256 bits with the top bit set.
+            const int shift = BitLength(wide[4]);
+            for (int index = 0; index < 4; ++index) {
+                words[index] = (wide[index] >> shift) | (wide[index + 1] << (64 - shift));
+            }
+            twos += shift;
+            Store(power, words, twos);
+        }
+    }
+};
+
+const FarPowers& Far() {
+    static const FarPowers powers;
+    return powers;
+}
+
+Approximation ApproximatePower(int power) {
+    const int base = power - ((power % TableStep) + TableStep) % TableStep;
+    const Approximation entry = Far().Entries[(base - SmallestTablePower) / TableStep];
+    const int rest = power - base;
+    if (rest == 0) return entry;
+    // Times 10^rest (below 2^24): 152 bits, truncated back to 128.
+    const std::uint64_t factor = PowerOfTen(rest);
+    const Wide low = static_cast<Wide>(static_cast<std::uint64_t>(entry.Mantissa)) * factor;
+    const Wide high = static_cast<Wide>(static_cast<std::uint64_t>(entry.Mantissa >> 64)) * factor +
+                      (low >> 64);
+    const int shift = BitLength(static_cast<std::uint64_t>(high >> 64));
+    const Wide mantissa = (high << (64 - shift)) | (static_cast<std::uint64_t>(low) >> shift);
+    return {mantissa, entry.Twos + shift};
+}
+
+// Whether the far scaling decided; Whole and Fraction as for Scale.
+bool ScaleFar(std::uint64_t mantissa, int binary, int exponent, Scaled& scaled) {
+    const int power = 17 - exponent;
+    if (power < SmallestTablePower || power > LargestTablePower + TableStep - 1) return false;
+    const Approximation ten = ApproximatePower(power);
+    const Wide low = static_cast<Wide>(mantissa) * static_cast<std::uint64_t>(ten.Mantissa);
+    const Wide high = static_cast<Wide>(mantissa) * static_cast<std::uint64_t>(ten.Mantissa >> 64);
+    const Wide middle = (low >> 64) + static_cast<std::uint64_t>(high);
+    const std::uint64_t product[4] = {static_cast<std::uint64_t>(low),
+                                      static_cast<std::uint64_t>(middle),
+                                      static_cast<std::uint64_t>((high >> 64) + (middle >> 64)), 0};
+    // The product is below the true m * 10^power by less than 2^66 units.
+    const int shift = -(binary + ten.Twos);
+    if (shift < 126 || shift > 190) return false;
+    const auto Bits = [&](int from) {
+        const int word = from / 64;
+        const int bit = from % 64;
+        return bit == 0 ? product[word] : (product[word] >> bit) | (product[word + 1] << (64 - bit));
+    };
+    // The top 64 bits of the dropped fraction: within 64 of one half, the
+    // error could decide the rounding.
+    const std::uint64_t fraction = Bits(shift - 64);
+    const std::uint64_t half = std::uint64_t{1} << 63;
+    if (fraction - (half - 64) <= 128) return false;
+    scaled = {Bits(shift), fraction > half ? 1 : -1};
+    return true;
+}
+
 SignificantDigits FromLibrary(Extended magnitude) {
     char text[48];
     fp::CallMasked([&] { std::snprintf(text, sizeof text, "%.17Le", magnitude); });
@@ -136,15 +262,25 @@ SignificantDigits SignificantDigitsOf(Extended magnitude) {
     const int twos = static_cast<int>(biased) - 16383;
     const int binary = twos - 63;
     // floor(twos * log10(2)): the decimal exponent or one less.
-    int exponent = (twos * 78913) >> 18;
-    if (exponent < SmallestFastExponent || exponent + 1 > LargestFastExponent ||
-        (mantissa >> 63) == 0) {
-        return FromLibrary(magnitude);
+    int exponent = static_cast<int>((static_cast<std::int64_t>(twos) * 1292913986) >> 32);
+    if ((mantissa >> 63) == 0) return FromLibrary(magnitude);
+    Scaled scaled;
+    if (exponent >= SmallestFastExponent && exponent + 1 <= LargestFastExponent) {
+        scaled = Scale(mantissa, binary, exponent);
+        if (scaled.Whole >= DigitsLimit) scaled = Scale(mantissa, binary, ++exponent);
+    } else {
+        if (!ScaleFar(mantissa, binary, exponent, scaled)) return FromLibrary(magnitude);
+        // The estimate may be one low; the truncated product may fall just
+        // short of 10^17, and rounding then brings it back.
+        if (scaled.Whole >= DigitsLimit && !ScaleFar(mantissa, binary, ++exponent, scaled)) {
+            return FromLibrary(magnitude);
+        }
+        if (scaled.Whole >= DigitsLimit) return FromLibrary(magnitude);
     }
-    Scaled scaled = Scale(mantissa, binary, exponent);
-    if (scaled.Whole >= DigitsLimit) scaled = Scale(mantissa, binary, ++exponent);
     std::uint64_t digits = scaled.Whole;
     if (scaled.Fraction > 0 || (scaled.Fraction == 0 && (digits & 1) != 0)) ++digits;
+    // Only an estimate one too high leaves fewer than 18 digits.
+    if (digits < SmallestDigits) return FromLibrary(magnitude);
     if (digits == DigitsLimit) {
         digits = SmallestDigits;
         ++exponent;
