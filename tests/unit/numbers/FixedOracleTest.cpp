@@ -274,5 +274,33 @@ TEST(FormatFixedOracle, AgreesWithExactArithmeticOnRandomValues) {
     EXPECT_EQ(mismatches, 0u);
 }
 
+TEST(FormatFixedOracle, AgreesNextToEveryPowerOfTen) {
+    // Every decimal exponent of the range, so every power of ten that the
+    // digits are scaled with; two units either side, and halfway values.
+    Oracle oracle;
+    std::uint64_t mismatches = 0;
+    for (int exponent = -4931; exponent <= 4932; ++exponent) {
+        const std::string power = "1e" + std::to_string(exponent);
+        const std::string middle = "5.55555555555555555e" + std::to_string(exponent - 1);
+        for (const std::string& text : {power, middle}) {
+            Extended value = std::strtold(text.c_str(), nullptr);
+            for (int step = 0; step < 2; ++step) value = std::nextafter(value, 0.0L);
+            for (int step = 0; step < 5; ++step, value = std::nextafter(value, HUGE_VALL)) {
+                oracle.Take(value);
+                for (const auto& [width, decimals] : {std::pair{26, -1}, std::pair{5, 15}}) {
+                    const std::string got = FormatFixed(value, static_cast<std::int16_t>(width),
+                                                        static_cast<std::int16_t>(decimals));
+                    const std::string expected = oracle.Format(width, decimals);
+                    if (got != expected && ++mismatches <= 20) {
+                        ADD_FAILURE() << Bits(value) << " width " << width << " decimals " << decimals
+                                      << ": \"" << got << "\", expected \"" << expected << '"';
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0u);
+}
+
 }  // namespace
 }  // namespace calculex::console
