@@ -2,19 +2,20 @@
 //
 // Method: with v = m * 2^e (m the 64-bit mantissa), the digits are
 // D = v * 10^(17 - E) rounded to nearest with ties to even, where E is the
-// decimal exponent of v. For the magnitudes that results usually have,
-// 1E-43 to 1E37, D is found exactly in whole-number arithmetic: below 10^18
-// as (m * 10^k) >> -e with 10^k exact in four 64-bit words, above as
-// (m << e) / 10^-k in 128 bits; the bits shifted or divided away decide the
-// rounding, so a tie is seen as a tie. E is first estimated from the binary
-// exponent (it is that estimate or one more). Every other magnitude goes to
-// 10^k approximated to 128 bits (from below, within three units in the last
-// place): the product m * 10^k is then known to within 2^66 of 2^190, so the
-// rounding is certain unless the dropped fraction lies that close to one
-// half, which no random value meets but an exact tie would. Those, and the
-// subnormals, go to the C library's "%.17Le", which also works from the
-// exact binary value and rounds with ties to even, run with the
-// floating-point traps masked.
+// decimal exponent of v, first estimated from the binary exponent (that
+// estimate or one more).
+// - For 1E-43 to 1E37, where results usually lie, D is found exactly in
+//   whole-number arithmetic: below 10^18 as (m * 10^k) >> -e with 10^k exact
+//   in four 64-bit words, above as (m << e) / 10^-k in 128 bits. The bits
+//   shifted or divided away decide the rounding, so a tie is seen as a tie.
+// - Elsewhere 10^k is taken to 128 bits from below, within three units of
+//   its last place: m * 10^k is then known to within 2^66 units of a
+//   192-bit product, and the rounding is certain unless the dropped
+//   fraction lies within 2^-58 of one half (an exact tie would; no value
+//   this far from 1 is one).
+// Those few, and subnormal arguments, go to the C library's "%.17Le", which
+// also works from the exact binary value and rounds with ties to even, run
+// with the floating-point traps masked.
 
 #include <cstdio>
 #include <cstdlib>
