@@ -43,11 +43,17 @@ constexpr Extended LnTenRest = -0xa.d494ea3e967aeb9p-69L;
 
 constexpr int LargestExactPowerOfTen = 27;
 
-Extended ExactPowerOfTen(int k) {
-    Extended power = 1;
-    for (int i = 0; i < k; ++i) power *= 10;
-    return power;
-}
+// 10^0 to 10^27, each exact.
+struct PowersOfTen {
+    Extended Values[LargestExactPowerOfTen + 1];
+    constexpr PowersOfTen() : Values{} {
+        Values[0] = 1;
+        for (int k = 1; k <= LargestExactPowerOfTen; ++k) Values[k] = Values[k - 1] * 10;
+    }
+};
+constexpr PowersOfTen ExactPowersOfTen;
+
+Extended ExactPowerOfTen(int k) { return ExactPowersOfTen.Values[k]; }
 
 // x / 10^power (x * 10^-power for a negative power), in steps of exact
 // powers of ten.

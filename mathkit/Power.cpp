@@ -17,12 +17,14 @@
 // largest Extended: above L the exponential overflows, and below -L the
 // stop is raised on purpose, although the result would be a harmless zero.
 //
-// Accuracy: the roundings of the logarithm and of the product move the
-// exponential's argument y = exponent * ln |base| by up to a few |y| 2^-64,
-// and the exponential turns that into a relative error of the same size,
-// so the error of the formula grows with |y|. Measured against 256-bit
-// arithmetic over 400,000 arguments with |y| up to L: at most
-// 2.1 (1 + |y|) units in the last place, about 24,000 at |y| = L.
+// Accuracy: the roundings of the logarithm (up to 0.9 units in the last
+// place) and of the product (0.5) move the exponential's argument
+// y = exponent * ln |base| by up to about 1.4 |y| 2^-63, and the
+// exponential (1.1 units of its own) turns that into a relative error of
+// the same size: the formula's error bound is about 1.1 + 2.8 |y| units in
+// the last place. Measured against 256-bit arithmetic over 3,000,000
+// arguments with |y| up to L: at most 2.15 (1 + |y|) units, 20,800 at
+// |y| near L, 2.1 for |y| below 1 and 18 for |y| below 10.
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,169 @@
+// The math kit's functions, each beside the C library's function for the
+// same value, on 1024 arguments drawn from the accepted domain; and the
+// number of secant iterations that ArcCos, ArcSin and CommonLog take over
+// sweeps of their domains (minimum, median, maximum), printed first.
+//
+//   build/bench/mathkit/mathkit_bench [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "InverseSearch.hpp"
+#include "calculex/MathKit.hpp"
+
+namespace calculex::mathkit {
+namespace {
+
+constexpr Extended L = 11356.5234062941439488L;
+constexpr int Count = 1024;
+
+std::mt19937_64 generator(2024);
+
+Extended Uniform(Extended a, Extended b) {
+    return a + (b - a) * static_cast<Extended>(generator() >> 1) * 0x1p-63L;
+}
+
+// Magnitudes spread evenly over binary exponents low..high.
+Extended Spread(int low, int high) {
+    const std::uint64_t mantissa = generator() | (std::uint64_t{1} << 63);
+    const int exponent = low + static_cast<int>(generator() % (high - low + 1));
+    return std::ldexp(static_cast<Extended>(mantissa), exponent - 64);
+}
+
+std::vector<Extended> Draw(const std::function<Extended()>& draw, int count = Count) {
+    std::vector<Extended> values(count);
+    for (Extended& value : values) value = draw();
+    return values;
+}
+
+Extended AcceptedByArcCos() {
+    Extended x;
+    do x = Uniform(-1, 1);
+    while (std::fabs(x) > 0.99999999L && std::fabs(x) < 0.9999999999999L);
+    return x;
+}
+
+const std::vector<Extended>& ArcCosArguments() {
+    static const auto values = Draw(AcceptedByArcCos);
+    return values;
+}
+const std::vector<Extended>& ArcSinArguments() {
+    static const auto values = Draw([] { return Uniform(-0.99999998L, 1); });
+    return values;
+}
+const std::vector<Extended>& LogArguments() {
+    static const auto values = Draw([] { return Spread(-100, 100); });
+    return values;
+}
+const std::vector<Extended>& AngleArguments() {
+    static const auto values = Draw([] { return Uniform(-10, 10); });
+    return values;
+}
+const std::vector<Extended>& HyperbolicArguments() {
+    static const auto values = Draw([] { return Uniform(-20, 20); });
+    return values;
+}
+const std::vector<Extended>& SmallHyperbolicArguments() {
+    static const auto values = Draw([] { return Uniform(-1, 1); });
+    return values;
+}
+const std::vector<Extended>& SideArguments() {
+    static const auto values = Draw([] { return Uniform(-1000, 1000); });
+    return values;
+}
+const std::vector<Extended>& ExponentArguments() {
+    static const auto values = Draw([] { return Uniform(-100, 100); });
+    return values;
+}
+
+template <class F>
+void Run(benchmark::State& state, const std::vector<Extended>& arguments, F&& function) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Extended& x = arguments[i];
+        benchmark::DoNotOptimize(function(x));
+        i = (i + 1) % arguments.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// NameKit times the kit's call, NameLibrary the C library's, on the same
+// arguments.
+#define CALCULEX_PAIR(Name, Arguments, KitCall, LibraryCall)                                 \
+    void Name##Kit(benchmark::State& state) {                                                 \
+        Run(state, Arguments(), [](const Extended& x) { return KitCall; });                   \
+    }                                                                                         \
+    void Name##Library(benchmark::State& state) {                                             \
+        Run(state, Arguments(), [](const Extended& x) { return LibraryCall; });               \
+    }                                                                                         \
+    BENCHMARK(Name##Kit);                                                                     \
+    BENCHMARK(Name##Library)
+
+CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), std::acos(x));
+CALCULEX_PAIR(ArcSin, ArcSinArguments, ArcSin(x), std::asin(x));
+CALCULEX_PAIR(CommonLog, LogArguments, CommonLog(x), std::log10(x));
+CALCULEX_PAIR(Tangent, AngleArguments, Tangent(x), std::tan(x));
+CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), std::cosh(x));
+CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), std::sinh(x));
+CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), std::sinh(x));
+CALCULEX_PAIR(HypTan, HyperbolicArguments, HypTan(x), std::tanh(x));
+CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1), std::hypot(x, 0.75L * x + 1));
+CALCULEX_PAIR(Power, ExponentArguments, Power(2.5L, x), std::pow(2.5L, x));
+CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
+
+void FactorialKit(benchmark::State& state) {
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(Factorial(n));
+}
+void FactorialLibrary(benchmark::State& state) {
+    const auto n = static_cast<Extended>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(std::tgamma(n + 1));
+}
+BENCHMARK(FactorialKit)->Arg(20)->Arg(170)->Arg(1700);
+BENCHMARK(FactorialLibrary)->Arg(20)->Arg(170)->Arg(1700);
+
+// Minimum, median and maximum of the iterations over a sweep.
+void PrintIterations(const char* name, const char* range, internal::SecantResult (*search)(const Extended&),
+                     const std::function<Extended()>& draw, int count) {
+    std::vector<int> iterations(count);
+    for (int& n : iterations) n = search(draw()).Iterations;
+    std::sort(iterations.begin(), iterations.end());
+    std::printf("%-10s %-22s %7d arguments: iterations min %3d  median %3d  max %3d\n", name,
+                range, count, iterations.front(), iterations[count / 2], iterations.back());
+}
+
+void PrintIterationCounts() {
+    constexpr int Sweep = 100000;
+    std::printf("Secant iterations (two residual evaluations each)\n");
+    PrintIterations("ArcCos", "accepted, uniform", internal::ArcCosSearch, AcceptedByArcCos, Sweep);
+    PrintIterations("ArcCos", "|x| below 0.5", internal::ArcCosSearch, [] { return Uniform(-0.5L, 0.5L); }, Sweep);
+    PrintIterations("ArcCos", "0.9999999999999 to 1", internal::ArcCosSearch, [] { return Uniform(0.9999999999999L, 1); }, Sweep);
+    PrintIterations("ArcCos", "tiny", internal::ArcCosSearch, [] { return Spread(-16445, -2); }, Sweep);
+    PrintIterations("ArcSin", "accepted, uniform", internal::ArcSinSearch, [] { return Uniform(-0.99999998L, 1); }, Sweep);
+    PrintIterations("ArcSin", "0.9999999 to 1", internal::ArcSinSearch, [] { return Uniform(0.9999999L, 1); }, Sweep);
+    PrintIterations("ArcSin", "tiny", internal::ArcSinSearch, [] { return Spread(-16445, -2); }, Sweep);
+    PrintIterations("CommonLog", "every magnitude", internal::CommonLogSearch, [] { return Spread(-16445, 16384); }, Sweep);
+    PrintIterations("CommonLog", "1 to 10", internal::CommonLogSearch, [] { return Uniform(1, 10); }, Sweep);
+    PrintIterations("CommonLog", "0.1 to 1", internal::CommonLogSearch, [] { return Uniform(0.1L, 1); }, Sweep);
+    PrintIterations("CommonLog", "next to 1", internal::CommonLogSearch, [] { return 1 + Spread(-64, -4); }, Sweep);
+    std::printf("\n");
+}
+
+}  // namespace
+}  // namespace calculex::mathkit
+
+int main(int argc, char** argv) {
+    calculex::mathkit::PrintIterationCounts();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
