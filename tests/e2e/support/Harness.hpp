@@ -47,8 +47,8 @@ namespace calculex::e2e {
 std::string DistributionFolder();
 
 struct Options {
-    std::string Program;           // a name in the distribution folder, or a path with a '/'
-    std::string WorkingDirectory;  // empty: the distribution folder
+    std::string Program = {};           // a name in the distribution folder, or a path with a '/'
+    std::string WorkingDirectory = {};  // empty: the distribution folder
     int Columns = 80;
     int Rows = 25;
 };
