@@ -14,11 +14,12 @@
 // |x| above L, the natural logarithm of the largest Extended, where one of
 // its exponentials overflows: HypTan too, although tanh x is then +-1.
 
+#include "calculex/mathkit/Hyperbolic.hpp"
+
 #include <cmath>
 
 #include "KitConstants.hpp"
 #include "Series.hpp"
-#include "calculex/mathkit/Hyperbolic.hpp"
 
 namespace calculex::mathkit {
 

@@ -46,7 +46,9 @@ inline constexpr Extended InverseFactorials[31] = {
 
 // What 1/k! for k = 3..8 lacks of the exact value.
 inline constexpr Extended InverseFactorialRests[9] = {
-    0, 0, 0,
+    0,
+    0,
+    0,
     -0xaaaaaaaaaaaaaaabp-131L,  // 1/3!
     -0xaaaaaaaaaaaaaaabp-133L,  // 1/4!
     -0xeeeeeeeeeeeeeeefp-135L,  // 1/5!

@@ -96,14 +96,14 @@ void Run(benchmark::State& state, const std::vector<Extended>& arguments, F&& fu
 
 // NameKit times the kit's call, NameLibrary the C library's, on the same
 // arguments.
-#define CALCULEX_PAIR(Name, Arguments, KitCall, LibraryCall)                                 \
-    void Name##Kit(benchmark::State& state) {                                                 \
-        Run(state, Arguments(), [](const Extended& x) { return KitCall; });                   \
-    }                                                                                         \
-    void Name##Library(benchmark::State& state) {                                             \
-        Run(state, Arguments(), [](const Extended& x) { return LibraryCall; });               \
-    }                                                                                         \
-    BENCHMARK(Name##Kit);                                                                     \
+#define CALCULEX_PAIR(Name, Arguments, KitCall, LibraryCall)                    \
+    void Name##Kit(benchmark::State& state) {                                   \
+        Run(state, Arguments(), [](const Extended& x) { return KitCall; });     \
+    }                                                                           \
+    void Name##Library(benchmark::State& state) {                               \
+        Run(state, Arguments(), [](const Extended& x) { return LibraryCall; }); \
+    }                                                                           \
+    BENCHMARK(Name##Kit);                                                       \
     BENCHMARK(Name##Library)
 
 CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), std::acos(x));
@@ -114,7 +114,8 @@ CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), std::cosh(x));
 CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), std::sinh(x));
 CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), std::sinh(x));
 CALCULEX_PAIR(HypTan, HyperbolicArguments, HypTan(x), std::tanh(x));
-CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1), std::hypot(x, 0.75L * x + 1));
+CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1),
+              std::hypot(x, 0.75L * x + 1));
 CALCULEX_PAIR(Power, ExponentArguments, Power(2.5L, x), std::pow(2.5L, x));
 CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
 
@@ -130,29 +131,46 @@ BENCHMARK(FactorialKit)->Arg(20)->Arg(170)->Arg(1700);
 BENCHMARK(FactorialLibrary)->Arg(20)->Arg(170)->Arg(1700);
 
 // Minimum, median and maximum of the iterations over a sweep.
-void PrintIterations(const char* name, const char* range, internal::SecantResult (*search)(const Extended&),
+void PrintIterations(const char* name, const char* range,
+                     internal::SecantResult (*search)(const Extended&),
                      const std::function<Extended()>& draw, int count) {
     std::vector<int> iterations(count);
     for (int& n : iterations) n = search(draw()).Iterations;
     std::sort(iterations.begin(), iterations.end());
-    std::printf("%-10s %-22s %7d arguments: iterations min %3d  median %3d  max %3d\n", name,
-                range, count, iterations.front(), iterations[count / 2], iterations.back());
+    std::printf("%-10s %-22s %7d arguments: iterations min %3d  median %3d  max %3d\n", name, range,
+                count, iterations.front(), iterations[count / 2], iterations.back());
 }
 
 void PrintIterationCounts() {
     constexpr int Sweep = 100000;
     std::printf("Secant iterations (two residual evaluations each)\n");
     PrintIterations("ArcCos", "accepted, uniform", internal::ArcCosSearch, AcceptedByArcCos, Sweep);
-    PrintIterations("ArcCos", "|x| below 0.5", internal::ArcCosSearch, [] { return Uniform(-0.5L, 0.5L); }, Sweep);
-    PrintIterations("ArcCos", "0.9999999999999 to 1", internal::ArcCosSearch, [] { return Uniform(0.9999999999999L, 1); }, Sweep);
-    PrintIterations("ArcCos", "tiny", internal::ArcCosSearch, [] { return Spread(-16445, -2); }, Sweep);
-    PrintIterations("ArcSin", "accepted, uniform", internal::ArcSinSearch, [] { return Uniform(-0.99999998L, 1); }, Sweep);
-    PrintIterations("ArcSin", "0.9999999 to 1", internal::ArcSinSearch, [] { return Uniform(0.9999999L, 1); }, Sweep);
-    PrintIterations("ArcSin", "tiny", internal::ArcSinSearch, [] { return Spread(-16445, -2); }, Sweep);
-    PrintIterations("CommonLog", "every magnitude", internal::CommonLogSearch, [] { return Spread(-16445, 16384); }, Sweep);
-    PrintIterations("CommonLog", "1 to 10", internal::CommonLogSearch, [] { return Uniform(1, 10); }, Sweep);
-    PrintIterations("CommonLog", "0.1 to 1", internal::CommonLogSearch, [] { return Uniform(0.1L, 1); }, Sweep);
-    PrintIterations("CommonLog", "next to 1", internal::CommonLogSearch, [] { return 1 + Spread(-64, -4); }, Sweep);
+    PrintIterations(
+        "ArcCos", "|x| below 0.5", internal::ArcCosSearch, [] { return Uniform(-0.5L, 0.5L); },
+        Sweep);
+    PrintIterations(
+        "ArcCos", "0.9999999999999 to 1", internal::ArcCosSearch,
+        [] { return Uniform(0.9999999999999L, 1); }, Sweep);
+    PrintIterations(
+        "ArcCos", "tiny", internal::ArcCosSearch, [] { return Spread(-16445, -2); }, Sweep);
+    PrintIterations(
+        "ArcSin", "accepted, uniform", internal::ArcSinSearch,
+        [] { return Uniform(-0.99999998L, 1); }, Sweep);
+    PrintIterations(
+        "ArcSin", "0.9999999 to 1", internal::ArcSinSearch, [] { return Uniform(0.9999999L, 1); },
+        Sweep);
+    PrintIterations(
+        "ArcSin", "tiny", internal::ArcSinSearch, [] { return Spread(-16445, -2); }, Sweep);
+    PrintIterations(
+        "CommonLog", "every magnitude", internal::CommonLogSearch,
+        [] { return Spread(-16445, 16384); }, Sweep);
+    PrintIterations(
+        "CommonLog", "1 to 10", internal::CommonLogSearch, [] { return Uniform(1, 10); }, Sweep);
+    PrintIterations(
+        "CommonLog", "0.1 to 1", internal::CommonLogSearch, [] { return Uniform(0.1L, 1); }, Sweep);
+    PrintIterations(
+        "CommonLog", "next to 1", internal::CommonLogSearch, [] { return 1 + Spread(-64, -4); },
+        Sweep);
     std::printf("\n");
 }
 

@@ -82,10 +82,15 @@ TEST_F(FuncShowDocumentation, EveryPageFitsTheScreenWithItsPrompt) {
 // Every function of the kit has its page, and each page names its menu key.
 TEST_F(FuncShowDocumentation, EveryMenuEntryHasItsPage) {
     const auto pages = ReadPages(std::string(CALCULEX_DIST_DIR) + "/korvo.doc");
-    const char* const titles[] = {"1 - ARC COSINE", "2 - ARC SINE", "3 - LOG BASE TEN",
-                                  "4 - HYPOTENUSE", "5 - FIND PRIME NUMBERS",
-                                  "6 - INVERSE LOGARITHM", "7 - TANGENT",
-                                  "8, 9, A - HYPERBOLIC FUNCTIONS", "F - FACTORIAL"};
+    const char* const titles[] = {"1 - ARC COSINE",
+                                  "2 - ARC SINE",
+                                  "3 - LOG BASE TEN",
+                                  "4 - HYPOTENUSE",
+                                  "5 - FIND PRIME NUMBERS",
+                                  "6 - INVERSE LOGARITHM",
+                                  "7 - TANGENT",
+                                  "8, 9, A - HYPERBOLIC FUNCTIONS",
+                                  "F - FACTORIAL"};
     for (const char* title : titles) {
         bool found = false;
         for (const auto& page : pages) found = found || page.front().rfind(title, 0) == 0;

@@ -108,16 +108,19 @@ TEST(MathScreens, HypotenuseScreen) {
 // The base is asked for first, the exponent named first in the result.
 TEST(MathScreens, AntiLogScreen) {
     RunScreen("6", {"2", "3"});
-    EXPECT_EQ(script::Rows(), Screen({"Enter the base of the antilog calcualtion: 2",
-                                      "Enter the value to compute an antilog: 3", "",
-                                      "The antilog of 3.0000000000 to the base 2.00000000 = 8.0000000000",
-                                      "Press <ENTER> to continue..."}));
+    EXPECT_EQ(script::Rows(),
+              Screen({"Enter the base of the antilog calcualtion: 2",
+                      "Enter the value to compute an antilog: 3", "",
+                      "The antilog of 3.0000000000 to the base 2.00000000 = 8.0000000000",
+                      "Press <ENTER> to continue..."}));
     ExpectWaitingAfterContinue(5);
 
     RunScreen("6", {"-2", "0.5"});
-    EXPECT_EQ(script::RowText(4), "The antilog of 0.5000000000 to the base -2.00000000 = 0.0000000000");
+    EXPECT_EQ(script::RowText(4),
+              "The antilog of 0.5000000000 to the base -2.00000000 = 0.0000000000");
     RunScreen("6", {"10", "-2"});
-    EXPECT_EQ(script::RowText(4), "The antilog of -2.0000000000 to the base 10.00000000 = 0.0100000000");
+    EXPECT_EQ(script::RowText(4),
+              "The antilog of -2.0000000000 to the base 10.00000000 = 0.0100000000");
 }
 
 TEST(MathScreens, FactorialScreen) {
@@ -143,8 +146,9 @@ TEST(MathScreens, FactorialScreen) {
         SCOPED_TRACE(c.Answer);
         const script::Outcome outcome = RunScreen(c.Key, {c.Answer});
         ASSERT_FALSE(outcome.Ended);
-        EXPECT_EQ(script::Rows(), Screen({std::string("Enter a number to determine its factorial: ") + c.Answer,
-                                          "", c.ResultLine, "Press <ENTER> to continue..."}));
+        EXPECT_EQ(script::Rows(),
+                  Screen({std::string("Enter a number to determine its factorial: ") + c.Answer, "",
+                          c.ResultLine, "Press <ENTER> to continue..."}));
         ExpectWaitingAfterContinue(4);
     }
 }
@@ -171,16 +175,17 @@ TEST(MathScreens, MalformedAnswerStopsWith106) {
         int MessageRow;
     };
     const Case cases[] = {
-        {"1", {"12abc"}, 2}, {"3", {"1E5000"}, 2}, {"4", {"3", "x"}, 3},
-        {"6", {"2", "--3"}, 3}, {"F", {"7.0"}, 2}, {"F", {"2147483648"}, 2},
+        {"1", {"12abc"}, 2},    {"3", {"1E5000"}, 2}, {"4", {"3", "x"}, 3},
+        {"6", {"2", "--3"}, 3}, {"F", {"7.0"}, 2},    {"F", {"2147483648"}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Key);
         const script::Outcome outcome = RunScreen(c.Key, c.Answers);
         ASSERT_TRUE(outcome.Ended);
         EXPECT_EQ(outcome.ExitCode, 106);
-        EXPECT_TRUE(std::regex_match(outcome.StandardOutput,
-                                     std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n")))
+        EXPECT_TRUE(
+            std::regex_match(outcome.StandardOutput,
+                             std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r?\n")))
             << outcome.StandardOutput;
         EXPECT_EQ(script::RowText(c.MessageRow).substr(0, 18), "Runtime error 106 ");
     }

@@ -135,7 +135,8 @@ Worst Sweep(const char* name, Extended (*function)(const Extended&), Reference r
         reference(exact.Value, exact.Value, MPFR_RNDN);
         const double error = UlpError(actual, exact);
         worst.Note(error, x);
-        if (error > limit) ADD_FAILURE() << name << "(" << static_cast<double>(x) << "): " << error << " ulp";
+        if (error > limit)
+            ADD_FAILURE() << name << "(" << static_cast<double>(x) << "): " << error << " ulp";
     };
     for (const Extended x : extra) check(x);
     for (const Range& range : ranges) {
@@ -156,16 +157,20 @@ TEST(Accuracy, ArcCos) {
         while (std::fabs(x) > 0.99999999L && std::fabs(x) < 0.9999999999999L);
         return x;
     };
-    Sweep("ArcCos", ArcCos, mpfr_acos,
-          {{"all accepted", 40000, accepted},
-           {"below the band", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999L, 0.99999999L); }},
-           {"above the band", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999999999L, 1); }},
-           {"towards the band", 10000, [](Arguments& a) { return a.Sign() * a.Uniform(0.99999L, 0.9999999L); }},
-           {"tiny", 15000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -2); }},
-           {"near one half", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.49L, 0.51L); }}},
-          {0, 1, -1, 0.5L, -0.5L, 0.99999999L, -0.99999999L, 0.9999999999999L, -0.9999999999999L,
-           std::nextafter(1.0L, 0.0L), -std::nextafter(1.0L, 0.0L), 0xa.37455582abd40fbp-4L},
-          Limit);
+    Sweep(
+        "ArcCos", ArcCos, mpfr_acos,
+        {{"all accepted", 40000, accepted},
+         {"below the band", 15000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999L, 0.99999999L); }},
+         {"above the band", 15000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999999999L, 1); }},
+         {"towards the band", 10000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.99999L, 0.9999999L); }},
+         {"tiny", 15000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -2); }},
+         {"near one half", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.49L, 0.51L); }}},
+        {0, 1, -1, 0.5L, -0.5L, 0.99999999L, -0.99999999L, 0.9999999999999L, -0.9999999999999L,
+         std::nextafter(1.0L, 0.0L), -std::nextafter(1.0L, 0.0L), 0xa.37455582abd40fbp-4L},
+        Limit);
 }
 
 TEST(Accuracy, ArcSin) {
@@ -174,7 +179,8 @@ TEST(Accuracy, ArcSin) {
            {"tiny", 20000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -2); }},
            {"next to 1", 20000, [](Arguments& a) { return a.Uniform(0.9999999L, 1); }},
            {"next to -1", 15000, [](Arguments& a) { return a.Uniform(-0.99999998L, -0.9999999L); }},
-           {"at the change of form", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.84L, 0.86L); }},
+           {"at the change of form", 15000,
+            [](Arguments& a) { return a.Sign() * a.Uniform(0.84L, 0.86L); }},
            {"nearest to 1", 10000, [](Arguments& a) { return a.Uniform(0.9999999999999L, 1); }}},
           {0, 1, 0.5L, -0.5L, -0.99999998L, 0.99999998L, 6.3E-31L, -0xc.a43412a02c226d5p-4L,
            std::nextafter(1.0L, 0.0L)},
@@ -190,19 +196,21 @@ TEST(Accuracy, CommonLog) {
            {"7.93E6 to 1E7", 10000, [](Arguments& a) { return a.Uniform(7.93E6L, 1E7L); }},
            {"5E7 and above", 10000, [](Arguments& a) { return a.Uniform(5E7L, 1E12L); }},
            {"below 5.4E-26", 15000, [](Arguments& a) { return a.Spread(-16445, -84); }}},
-          {1, 10, 0.1L, 1000, 5E7L, 3436.90498800767622911L, 0xc.abf216e818ade0eP-1L,
-           9758118.988L, std::numeric_limits<Extended>::max(),
-           std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min()},
+          {1, 10, 0.1L, 1000, 5E7L, 3436.90498800767622911L, 0xc.abf216e818ade0eP-1L, 9758118.988L,
+           std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
+           std::numeric_limits<Extended>::min()},
           Limit);
 }
 
 TEST(Accuracy, Tangent) {
     Sweep("Tangent", Tangent, mpfr_tan,
           {{"-10 to 10", 40000, [](Arguments& a) { return a.Uniform(-10, 10); }},
-           {"every magnitude", 30000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, 16384); }},
+           {"every magnitude", 30000,
+            [](Arguments& a) { return a.Sign() * a.Spread(-16445, 16384); }},
            {"near the poles", 30000,
             [](Arguments& a) {
-                const Extended pole = (std::floor(a.Uniform(0, 1000)) + 0.5L) * 3.14159265358979323846L;
+                const Extended pole =
+                    (std::floor(a.Uniform(0, 1000)) + 0.5L) * 3.14159265358979323846L;
                 return pole + a.Sign() * a.Spread(-60, -10);
             }}},
           {0, 1, -1}, Limit);
@@ -212,7 +220,8 @@ std::vector<Range> HyperbolicRanges() {
     return {{"-L to L", 30000, [](Arguments& a) { return a.Uniform(-L, L); }},
             {"-3 to 3", 30000, [](Arguments& a) { return a.Uniform(-3, 3); }},
             {"tiny", 20000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, 0); }},
-            {"at the change of form", 10000, [](Arguments& a) { return a.Sign() * a.Uniform(0.99L, 1.01L); }},
+            {"at the change of form", 10000,
+             [](Arguments& a) { return a.Sign() * a.Uniform(0.99L, 1.01L); }},
             {"next to L", 10000, [](Arguments& a) { return a.Sign() * a.Uniform(L - 1, L); }}};
 }
 
@@ -235,19 +244,23 @@ TEST(Accuracy, Hypotenuse) {
         mpfr_hypot(exact.Value, exact.Value, other.Value, MPFR_RNDN);
         const double error = UlpError(actual, exact);
         worst.Note(error, a, b);
-        if (error > Limit) ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", " << static_cast<double>(b) << "): " << error;
+        if (error > Limit)
+            ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", "
+                          << static_cast<double>(b) << "): " << error;
     };
     // The squares must not overflow (1.09E2466 is about 2^8190), and the
     // result must lie where the squares are still normal numbers.
     const long count = 60000 * Scale();
     for (long i = 0; i < count; ++i) {
-        check(arguments.Sign() * arguments.Spread(-8180, 8190), arguments.Sign() * arguments.Spread(-8180, 8190));
+        check(arguments.Sign() * arguments.Spread(-8180, 8190),
+              arguments.Sign() * arguments.Spread(-8180, 8190));
     }
     for (long i = 0; i < count / 3; ++i) {
         const Extended a = arguments.Spread(-8180, 8189);
         check(a, arguments.Sign() * a * arguments.Uniform(0.5L, 2));
     }
-    for (long i = 0; i < count / 3; ++i) check(arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
+    for (long i = 0; i < count / 3; ++i)
+        check(arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
     Report("Hypotenuse", worst);
 }
 
@@ -285,7 +298,9 @@ void CheckPower(const char* name, Extended base, Extended exponent, PowerWorst& 
     const double y = static_cast<double>(std::fabs(exponent * std::log(std::fabs(base))));
     worst.Absolute.Note(error, base, exponent);
     worst.PerUnitOfArgument = std::max(worst.PerUnitOfArgument, error / (1 + y));
-    if (error > 2 + 3 * y) ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", " << static_cast<double>(exponent) << "): " << error;
+    if (error > 2 + 3 * y)
+        ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", "
+                      << static_cast<double>(exponent) << "): " << error;
 }
 
 Extended PowerByReference(const Extended& base, const Extended& exponent) {
@@ -302,7 +317,8 @@ Extended ExponentWithinRange(Arguments& arguments, Extended base) {
 void ReportPower(const char* name, const PowerWorst& worst) {
     Report(name, worst.Absolute);
     std::printf("%-11s largest error / (1 + |e ln b|) %.3f\n", name, worst.PerUnitOfArgument);
-    ::testing::Test::RecordProperty(std::string(name) + "MaxUlpPerArgument", std::to_string(worst.PerUnitOfArgument));
+    ::testing::Test::RecordProperty(std::string(name) + "MaxUlpPerArgument",
+                                    std::to_string(worst.PerUnitOfArgument));
 }
 
 TEST(Accuracy, Power) {
@@ -322,7 +338,8 @@ TEST(Accuracy, Power) {
     // Negative bases with whole exponents.
     for (long i = 0; i < count / 2; ++i) {
         const Extended base = -arguments.Uniform(1.01L, 1000);
-        CheckPower("Power", base, std::trunc(ExponentWithinRange(arguments, base)), worst, PowerByReference);
+        CheckPower("Power", base, std::trunc(ExponentWithinRange(arguments, base)), worst,
+                   PowerByReference);
     }
     ReportPower("Power", worst);
 }
@@ -333,7 +350,8 @@ TEST(Accuracy, AntiLog) {
     const Extended bases[] = {2, 2.71828182845904523536L, 10, 16, 0.5L, 1.0001L};
     const long count = 20000 * Scale();
     for (const Extended base : bases) {
-        for (long i = 0; i < count; ++i) CheckPower("AntiLog", base, ExponentWithinRange(arguments, base), worst, AntiLog);
+        for (long i = 0; i < count; ++i)
+            CheckPower("AntiLog", base, ExponentWithinRange(arguments, base), worst, AntiLog);
     }
     ReportPower("AntiLog", worst);
 }

@@ -43,9 +43,14 @@ TEST(ArcCos, ExactValues) {
 }
 
 TEST(ArcCos, RefusesTheBandInsideOneAndEverythingBeyond) {
-    const Extended refused[] = {0.999999995L,           Above(0.99999999L),  Below(0.9999999999999L),
-                                1.5L,                   Above(1.0L),         2.0L,
-                                1E4000L,                std::numeric_limits<Extended>::max()};
+    const Extended refused[] = {0.999999995L,
+                                Above(0.99999999L),
+                                Below(0.9999999999999L),
+                                1.5L,
+                                Above(1.0L),
+                                2.0L,
+                                1E4000L,
+                                std::numeric_limits<Extended>::max()};
     for (const Extended x : refused) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_EQ(ArcCos(x), -1000.0L);
@@ -54,8 +59,8 @@ TEST(ArcCos, RefusesTheBandInsideOneAndEverythingBeyond) {
 }
 
 TEST(ArcCos, ComputesTheBandLimitsAndWhatLiesNearerToOne) {
-    const Extended computed[] = {0.99999999L, 0.9999999999999L, 0.99999999999995L, Below(1.0L),
-                                 Below(0.99999999L), Above(0.9999999999999L)};
+    const Extended computed[] = {0.99999999L, 0.9999999999999L,   0.99999999999995L,
+                                 Below(1.0L), Below(0.99999999L), Above(0.9999999999999L)};
     for (const Extended x : computed) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_LE(Ulps(ArcCos(x), std::acos(x)), 4);
@@ -82,8 +87,9 @@ TEST(ArcSin, RefusesBelowMinusTheLimitAndAboveOne) {
 // The refusal is one-sided: the values next to 1 are computed, the band of
 // ArcCos included, and -0.99999998 itself.
 TEST(ArcSin, ComputesTheLimitAndEverythingUpToOne) {
-    const Extended computed[] = {-0.99999998L, 0.99999998L, 0.999999995L, 0.99999999L,
-                                 0.9999999999999L, 0.99999999999995L, Below(1.0L), Above(-0.99999998L)};
+    const Extended computed[] = {-0.99999998L, 0.99999998L,        0.999999995L,
+                                 0.99999999L,  0.9999999999999L,   0.99999999999995L,
+                                 Below(1.0L),  Above(-0.99999998L)};
     for (const Extended x : computed) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_LE(Ulps(ArcSin(x), std::asin(x)), 4);
@@ -139,20 +145,20 @@ TEST(Power, ZeroAndNegativeBases) {
         {-1, 1E300L, 0},
     };
     for (const PowerCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<double>(c.Base) << " ^ "
-                                        << static_cast<double>(c.Exponent));
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<double>(c.Base) << " ^ " << static_cast<double>(c.Exponent));
         EXPECT_EQ(Power(c.Base, c.Exponent), c.Expected);
     }
 }
 
 TEST(Power, WholePowers) {
     const PowerCase cases[] = {
-        {2, 10, 1024}, {10, 3, 1000}, {-2, 3, -8}, {-2, 2, 4}, {-2, -1, -0.5L},
-        {3, -2, 1.0L / 9}, {-3, 5, -243}, {0.5L, 20, 0x1p-20L},
+        {2, 10, 1024},   {10, 3, 1000},     {-2, 3, -8},   {-2, 2, 4},
+        {-2, -1, -0.5L}, {3, -2, 1.0L / 9}, {-3, 5, -243}, {0.5L, 20, 0x1p-20L},
     };
     for (const PowerCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << static_cast<double>(c.Base) << " ^ "
-                                        << static_cast<double>(c.Exponent));
+        SCOPED_TRACE(::testing::Message()
+                     << static_cast<double>(c.Base) << " ^ " << static_cast<double>(c.Exponent));
         EXPECT_LE(Ulps(Power(c.Base, c.Exponent), c.Expected), 32);
     }
 }
@@ -174,8 +180,16 @@ TEST(AntiLog, TheFirstArgumentIsTheBase) {
 
 TEST(CommonLog, KnownValues) {
     const Known cases[] = {
-        {1, 0},         {10, 1},        {100, 2},        {1000, 3},     {1E20L, 20},
-        {1E27L, 27},    {1E-27L, -27},  {0.1L, -1},      {0.001L, -3},  {1E-30L, -30},
+        {1, 0},
+        {10, 1},
+        {100, 2},
+        {1000, 3},
+        {1E20L, 20},
+        {1E27L, 27},
+        {1E-27L, -27},
+        {0.1L, -1},
+        {0.001L, -3},
+        {1E-30L, -30},
         {2, 0.30102999566398119521373889472449302677L},
         {5E7L, 7.69897000433601880478626110527550697323L},
         {1E4000L, 4000},
@@ -193,7 +207,12 @@ TEST(CommonLog, ArgumentsThatOnceFailed) {
     const Extended arguments[] = {0xc.abf216e818ade0ep-1L,  // cycled through four iterates
                                   3436.90498800767622911L,  // equal residuals
                                   9758118.988L,             // settled on 6
-                                  7.93E6L, Below(1E7L), Below(5E7L), 5E7L, 1E8L, 1E-26L,
+                                  7.93E6L,
+                                  Below(1E7L),
+                                  Below(5E7L),
+                                  5E7L,
+                                  1E8L,
+                                  1E-26L,
                                   std::numeric_limits<Extended>::max(),
                                   std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : arguments) {
@@ -203,7 +222,8 @@ TEST(CommonLog, ArgumentsThatOnceFailed) {
 }
 
 TEST(CommonLog, RefusesZeroAndNegativeNumbers) {
-    const Extended refused[] = {0.0L, -0.0L, -1E-4950L, -1, -1000, -std::numeric_limits<Extended>::max()};
+    const Extended refused[] = {0.0L, -0.0L, -1E-4950L,
+                                -1,   -1000, -std::numeric_limits<Extended>::max()};
     for (const Extended x : refused) EXPECT_EQ(CommonLog(x), -1000.0L);
 }
 
@@ -235,7 +255,8 @@ TEST(Hyperbolic, KnownValues) {
 
 // Tiny arguments: sinh x and tanh x are x there, not 0.
 TEST(Hyperbolic, TinyArgumentsKeepTheirValue) {
-    const Extended tiny[] = {1E-10L, 0x1p-66L, 1E-300L, std::numeric_limits<Extended>::denorm_min()};
+    const Extended tiny[] = {1E-10L, 0x1p-66L, 1E-300L,
+                             std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : tiny) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_EQ(HypSin(x), x);

@@ -31,8 +31,18 @@ TEST(SecantRoot, StraightLineTakesTwoIterations) {
 // Negating the residual changes none of the iterates.
 TEST(SecantRoot, NegatedResidualGivesTheSameIterates) {
     std::vector<Extended> up, down;
-    SecantSolve([&](Extended t) { up.push_back(t); return std::cos(t) - 0.3L; }, 0, 3);
-    SecantSolve([&](Extended t) { down.push_back(t); return 0.3L - std::cos(t); }, 0, 3);
+    SecantSolve(
+        [&](Extended t) {
+            up.push_back(t);
+            return std::cos(t) - 0.3L;
+        },
+        0, 3);
+    SecantSolve(
+        [&](Extended t) {
+            down.push_back(t);
+            return 0.3L - std::cos(t);
+        },
+        0, 3);
     EXPECT_EQ(up, down);
     EXPECT_GT(up.size(), 4u);
 }
@@ -41,7 +51,11 @@ TEST(SecantRoot, NegatedResidualGivesTheSameIterates) {
 TEST(SecantRoot, TwoEvaluationsPerIteration) {
     int evaluations = 0;
     const SecantResult result = SecantSolve(
-        [&](Extended t) { ++evaluations; return std::exp(t) - 5; }, 0, 1);
+        [&](Extended t) {
+            ++evaluations;
+            return std::exp(t) - 5;
+        },
+        0, 1);
     EXPECT_EQ(evaluations, 2 * result.Iterations);
     EXPECT_NEAR(static_cast<double>(result.Root), std::log(5.0), 1e-15);
 }
@@ -77,8 +91,8 @@ TEST(SecantRoot, IterationsAreBounded) {
 // far below the absolute tolerance.
 TEST(SecantRoot, RelativeScaleFindsTinyRoots) {
     const Extended target = 1E-40L;
-    const Extended root = SecantRoot([target](Extended t) { return std::sin(t) - target; },
-                                     -1.5L, 1.5L, SecantScale::Relative);
+    const Extended root = SecantRoot([target](Extended t) { return std::sin(t) - target; }, -1.5L,
+                                     1.5L, SecantScale::Relative);
     EXPECT_EQ(root, target);
     const Extended absolute =
         SecantRoot([target](Extended t) { return std::sin(t) - target; }, -1.5L, 1.5L);
