@@ -253,23 +253,30 @@ void SettleIfQuiet() {
     }
 }
 
-void ReadTerminal() {
-    char bytes[512];
-    const ssize_t count = read(host.Tty, bytes, sizeof bytes);
-    if (count > 0) {
-        Decode(std::string_view(bytes, static_cast<std::size_t>(count)));
-    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal has gone away: end as a hang-up would.
-        RestoreTerminal();
-        signal(SIGHUP, SIG_DFL);
-        raise(SIGHUP);
-        _exit(1);
-    }
-}
-
 bool TerminalReadable(int timeoutMilliseconds) {
     pollfd tty{host.Tty, POLLIN, 0};
     return poll(&tty, 1, timeoutMilliseconds) > 0 && (tty.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+// Reads no further than the end of the next key, one byte at a time: keys
+// typed ahead stay in the terminal, where whatever reads it after the
+// program (the shell) still finds them.
+void ReadTerminal() {
+    for (;;) {
+        char byte;
+        const ssize_t count = read(host.Tty, &byte, 1);
+        if (count > 0) {
+            Decode(std::string_view(&byte, 1));
+            if (!host.Events.empty() && host.Decoder.Pending.empty()) return;
+            if (!TerminalReadable(0)) return;
+        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // The terminal has gone away: end as a hang-up would.
+            RestoreTerminal();
+            signal(SIGHUP, SIG_DFL);
+            raise(SIGHUP);
+            _exit(1);
+        }
+    }
 }
 
 }  // namespace

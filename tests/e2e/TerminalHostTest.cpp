@@ -182,6 +182,17 @@ TEST(TerminalHost, AKeyLeftUnreadStaysForTheNextReader) {
     EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
 }
 
+TEST(TerminalHost, KeysTypedAheadOfTheEndStayForTheShell) {
+    Session session = StartProbe();
+    session.Type("b");  // break check off: nothing looks ahead for a Ctrl-Break
+    ASSERT_TRUE(session.WaitForText(2, "key 98"));
+    session.Type("q\x1b[Axyz\r");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 0);
+    ExpectRestored(session, end);
+    EXPECT_EQ(session.UnreadInput(), "\x1b[Axyz\r");
+}
+
 TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {
     int errors[2];
     ASSERT_EQ(pipe(errors), 0);

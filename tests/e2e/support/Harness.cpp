@@ -328,6 +328,23 @@ const std::vector<Session::Chunk>& Session::Chunks() const { return state_->Chun
 std::string Session::SettingsBefore() const { return state_->Before; }
 std::string Session::SettingsNow() const { return SettingsOf(state_->Slave); }
 
+std::string Session::UnreadInput() {
+    termios saved{};
+    if (tcgetattr(state_->Slave, &saved) != 0) return {};
+    termios immediate = saved;
+    immediate.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    immediate.c_cc[VMIN] = 0;
+    immediate.c_cc[VTIME] = 0;
+    tcsetattr(state_->Slave, TCSANOW, &immediate);
+    std::string input;
+    char bytes[256];
+    for (ssize_t count; (count = read(state_->Slave, bytes, sizeof bytes)) > 0;) {
+        input.append(bytes, static_cast<std::size_t>(count));
+    }
+    tcsetattr(state_->Slave, TCSANOW, &saved);
+    return input;
+}
+
 ProgramEnd Session::WaitForEnd(std::chrono::milliseconds timeout) {
     ProgramEnd end;
     const auto deadline = Clock::now() + timeout;

@@ -123,6 +123,9 @@ class Session {
     std::string SettingsBefore() const;
     // The terminal's settings now.
     std::string SettingsNow() const;
+    // Takes the typed bytes that nobody has read from the terminal, as the
+    // shell would after the program's end. The settings stay as they were.
+    std::string UnreadInput();
 
     // Waits for the program to end, pumping its output; reports how.
     ProgramEnd WaitForEnd(std::chrono::milliseconds timeout = DefaultTimeout);
