@@ -36,7 +36,7 @@ SecantResult ArcCosSearch(const Extended& x) {
     }
     const SecantResult half = SmallArcSin(std::sqrt((1 - magnitude) / 2));
     if (x > 0) return {2 * half.Root, half.Iterations};
-    const ExactProductResult difference = ExactSum(Pi, -2 * half.Root);
+    const ExactResult difference = ExactSum(Pi, -2 * half.Root);
     return {difference.Rounded + (difference.Error + PiRest), half.Iterations};
 }
 

@@ -37,7 +37,7 @@ SecantResult ArcSinSearch(const Extended& x) {
     constexpr Extended HalfAngleStart = 0.85L;
     if (magnitude < HalfAngleStart) return SmallArcSin(x);
     const SecantResult half = SmallArcSin(std::sqrt((1 - magnitude) / 2));
-    const ExactProductResult difference = ExactSum(HalfPi, -2 * half.Root);
+    const ExactResult difference = ExactSum(HalfPi, -2 * half.Root);
     const Extended angle = difference.Rounded + (difference.Error + HalfPiRest);
     return {x < 0 ? -angle : angle, half.Iterations};
 }

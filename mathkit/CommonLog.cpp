@@ -88,10 +88,10 @@ void ReduceByPowersOfTen(Extended x, Extended low, Extended& m, int& k) {
 // 10^t - 1 for t in 0..1 as Rounded + Error: the product t ln 10 taken to
 // twice the precision, the series at its rounded value, and its error
 // applied to first order (the derivative of e^y - 1 is e^y).
-ExactProductResult TenToTheMinusOne(Extended t) {
-    const ExactProductResult product = ExactProduct(t, LnTen);
+ExactResult TenToTheMinusOne(Extended t) {
+    const ExactResult product = ExactProduct(t, LnTen);
     const Extended rest = product.Error + t * LnTenRest;
-    const ExactProductResult power = ExpMinusOneSeries(product.Rounded);
+    const ExactResult power = ExpMinusOneSeries(product.Rounded);
     return ExactSum(power.Rounded, power.Error + (1 + power.Rounded) * rest);
 }
 
@@ -106,7 +106,7 @@ SecantResult CommonLogSearch(const Extended& x) {
         const Extended excess = m - 1;
         // Near the root excess - Rounded is exact.
         auto residual = [excess](Extended t) {
-            const ExactProductResult power = TenToTheMinusOne(t);
+            const ExactResult power = TenToTheMinusOne(t);
             return (excess - power.Rounded) - power.Error;
         };
         const SecantResult root = SecantSolve(residual, LowGuess, HighGuess, SecantScale::Relative);
@@ -119,8 +119,8 @@ SecantResult CommonLogSearch(const Extended& x) {
     // root is exact: 1 - m is exact from 0.5 up, m (10^s - 1) - 1 below.
     const Extended reduced = m;
     auto residual = [reduced](Extended s) {
-        const ExactProductResult power = TenToTheMinusOne(s);
-        const ExactProductResult growth = ExactProduct(reduced, power.Rounded);
+        const ExactResult power = TenToTheMinusOne(s);
+        const ExactResult growth = ExactProduct(reduced, power.Rounded);
         const Extended growthRest = growth.Error + reduced * power.Error;
         if (reduced >= 0.5L) return (growth.Rounded - (1 - reduced)) + growthRest;
         return ((growth.Rounded - 1) + reduced) + growthRest;

@@ -7,7 +7,7 @@
 
 namespace calculex::mathkit::internal {
 
-struct ExactProductResult {
+struct ExactResult {
     Extended Rounded;  // the result rounded to Extended
     Extended Error;    // the exact result minus Rounded, exactly
 };
@@ -20,7 +20,7 @@ inline void Split(Extended a, Extended& high, Extended& low) {
     low = a - high;
 }
 
-inline ExactProductResult ExactProduct(Extended a, Extended b) {
+inline ExactResult ExactProduct(Extended a, Extended b) {
     Extended aHigh, aLow, bHigh, bLow;
     Split(a, aHigh, aLow);
     Split(b, bHigh, bLow);
@@ -32,7 +32,7 @@ inline ExactProductResult ExactProduct(Extended a, Extended b) {
 
 // a + b as the rounded sum and the part the rounding drops (Knuth's
 // two-sum: no condition on the order of a and b).
-inline ExactProductResult ExactSum(Extended a, Extended b) {
+inline ExactResult ExactSum(Extended a, Extended b) {
     const Extended rounded = a + b;
     const Extended bPart = rounded - a;
     const Extended aPart = rounded - bPart;

@@ -24,7 +24,7 @@ Extended Factorial(const std::int32_t& n) {
     Extended rest = 0;
     for (std::int32_t i = 2; i <= n; ++i) {
         const Extended factor = i;
-        const internal::ExactProductResult step = internal::ExactProduct(factor, product);
+        const internal::ExactResult step = internal::ExactProduct(factor, product);
         product = step.Rounded;
         rest = rest * factor + step.Error;
     }

@@ -62,19 +62,19 @@ inline constexpr Extended InverseFactorialRests[9] = {
 // terms from y^9/9! on are summed plainly; the large ones by compensated
 // Horner steps, each product and sum split into its rounded value and its
 // exact error, the errors summed on the side.
-inline ExactProductResult ExpMinusOneSeries(Extended y) {
+inline ExactResult ExpMinusOneSeries(Extended y) {
     // Horner over P(y) = sum of y^i / (i + 1)!, so that e^y - 1 = y P(y).
     constexpr int CompensatedTerms = 8;
     Extended sum = InverseFactorials[30];
     for (int i = 28; i >= CompensatedTerms; --i) sum = sum * y + InverseFactorials[i + 1];
     Extended error = 0;
     for (int i = CompensatedTerms - 1; i >= 0; --i) {
-        const ExactProductResult product = ExactProduct(sum, y);
-        const ExactProductResult next = ExactSum(product.Rounded, InverseFactorials[i + 1]);
+        const ExactResult product = ExactProduct(sum, y);
+        const ExactResult next = ExactSum(product.Rounded, InverseFactorials[i + 1]);
         sum = next.Rounded;
         error = error * y + (product.Error + next.Error + InverseFactorialRests[i + 1]);
     }
-    const ExactProductResult value = ExactProduct(y, sum);
+    const ExactResult value = ExactProduct(y, sum);
     return ExactSum(value.Rounded, value.Error + y * error);
 }
 
