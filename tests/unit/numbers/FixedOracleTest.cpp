@@ -6,7 +6,7 @@
 // rounded (ties to even) significant digits, then the decimal rounding (ties
 // away from zero) as whole-number arithmetic in GMP on D * 10^(E - 17).
 //
-// CALCULEX_ORACLE_COUNT sets the number of values (500000 by default);
+// CALCULEX_ORACLE_COUNT sets the number of values (1000000 by default);
 // CALCULEX_ORACLE_SEED the seed.
 
 #include <gmp.h>
@@ -230,7 +230,7 @@ std::string Bits(Extended value) {
 }
 
 TEST(FormatFixedOracle, AgreesWithExactArithmeticOnRandomValues) {
-    const std::uint64_t count = Setting("CALCULEX_ORACLE_COUNT", 500000);
+    const std::uint64_t count = Setting("CALCULEX_ORACLE_COUNT", 1000000);
     const std::uint64_t seed = Setting("CALCULEX_ORACLE_SEED", 20261222);
     Sampler sampler(seed);
     Oracle oracle;
