@@ -36,7 +36,7 @@ constexpr std::uint32_t ChunkBytes = 32 * 1024;
 constexpr std::uint32_t SegmentBytes = 8 * ChunkBytes;
 // Primes below this cross off chunk by chunk: many turns of the wheel in
 // each chunk.
-constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 4;
+constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 8;
 
 // ---- Patterns with the smallest primes crossed off --------------------------
 
@@ -267,8 +267,9 @@ struct Tally {
 };
 
 // Counts the bits of a segment padded with zero bytes to whole 64-bit
-// words, listing their numbers while the list has room.
-void ReadOff(const std::uint8_t* sieve, std::uint32_t length, std::uint64_t segmentByte,
+// words, listing their numbers while the list has room. Built twice, the
+// processor's population count instruction being used where there is one.
+__attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint8_t* sieve, std::uint32_t length, std::uint64_t segmentByte,
              Tally& tally) {
     const std::uint32_t words = (length + 7) / 8;
     std::uint32_t word = 0;
@@ -300,6 +301,77 @@ std::uint32_t SquareRootFloor(std::uint32_t n) {
     return root;
 }
 
+// The sieve proper, over the numbers first to last (7 at least), with the
+// sieving primes below primesEnd in SievingPrimes.
+void Sieve(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally& tally) {
+    const std::uint32_t firstByte = first / 30;
+    const std::uint32_t lastByte = last / 30;
+    // Sieving primes: those above the patterns' primes, each taken on when
+    // the sieve reaches its square.
+    std::size_t nextPrime =
+        std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
+        SievingPrimes.begin();
+    std::array<SievingPrime, SievingPrimeCount> sieving;
+    std::size_t active = 0;
+    std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
+
+    alignas(64) std::uint8_t sieve[SegmentBytes + 8];
+    for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte; segmentByte += SegmentBytes) {
+        const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
+        const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
+
+        while (nextPrime < primesEnd) {
+            const std::uint32_t p = SievingPrimes[nextPrime];
+            if (static_cast<std::uint64_t>(p) * p >= segmentEnd) break;
+            sieving[active++] = StartSieving(p, Reciprocals[nextPrime], segmentByte);
+            if (p < SmallPrimeLimit) activeSmall = active;
+            ++nextPrime;
+        }
+        // Small primes a chunk at a time, in the first-level cache; the
+        // rest over the whole segment.
+        for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
+            const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
+            FillFromPatterns(sieve + chunk, chunkLength, segmentByte + chunk);
+            CrossOffAll(sieve + chunk, chunkLength, sieving.data(), activeSmall);
+        }
+        CrossOffAll(sieve, length, sieving.data() + activeSmall, active - activeSmall);
+        std::memset(sieve + length, 0, 8);
+
+        // The patterns crossed off their own primes too.
+        if (segmentByte <= LargestPatternPrime / 30) {
+            for (const std::uint32_t prime : PatternPrimes) {
+                if (prime >= first && prime <= last && prime / 30 < segmentByte + length) {
+                    sieve[prime / 30 - segmentByte] |=
+                        static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
+                }
+            }
+        }
+        // Bits outside [first, last] in the end bytes of the range.
+        for (int bit = 0; bit < 8; ++bit) {
+            const auto clear = static_cast<std::uint8_t>(~(1u << bit));
+            if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
+                sieve[0] &= clear;
+            }
+            if (segmentByte + length - 1 == lastByte && 30 * lastByte + WheelResidues[bit] > last) {
+                sieve[length - 1] &= clear;
+            }
+        }
+
+        ReadOff(sieve, length, segmentByte, tally);
+    }
+}
+
+// Each number coprime to 30 from first to last put to CheckPrime: quicker
+// than the sieve's start for a range much shorter than the list of its
+// sieving primes.
+void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
+    for (std::uint64_t n = first; n <= last; ++n) {
+        if (WheelIndexOf[n % 30] >= 0 && CheckPrime(static_cast<std::int32_t>(n)) > 0) {
+            tally.Add(static_cast<std::int32_t>(n));
+        }
+    }
+}
+
 }  // namespace
 
 void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList& list,
@@ -317,64 +389,14 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     if (high >= 7) {
         const auto first = static_cast<std::uint32_t>(std::max(low, 7));
         const auto last = static_cast<std::uint32_t>(high);
-        const std::uint32_t firstByte = first / 30;
-        const std::uint32_t lastByte = last / 30;
-
-        // Sieving primes: those above the patterns' primes, up to the root,
-        // each taken on when the sieve reaches its square.
-        const std::uint32_t root = SquareRootFloor(last);
-        const std::size_t primesEnd =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), root) - SievingPrimes.begin();
-        std::size_t nextPrime =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
-            SievingPrimes.begin();
-        std::array<SievingPrime, SievingPrimeCount> sieving;
-        std::size_t active = 0;
-        std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
-
-        alignas(64) std::uint8_t sieve[SegmentBytes + 8];
-        for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte; segmentByte += SegmentBytes) {
-            const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
-            const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
-
-            while (nextPrime < primesEnd) {
-                const std::uint32_t p = SievingPrimes[nextPrime];
-                if (static_cast<std::uint64_t>(p) * p >= segmentEnd) break;
-                sieving[active++] = StartSieving(p, Reciprocals[nextPrime], segmentByte);
-                if (p < SmallPrimeLimit) activeSmall = active;
-                ++nextPrime;
-            }
-            // Small primes a chunk at a time, in the first-level cache; the
-            // rest over the whole segment.
-            for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
-                const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
-                FillFromPatterns(sieve + chunk, chunkLength, segmentByte + chunk);
-                CrossOffAll(sieve + chunk, chunkLength, sieving.data(), activeSmall);
-            }
-            CrossOffAll(sieve, length, sieving.data() + activeSmall, active - activeSmall);
-            std::memset(sieve + length, 0, 8);
-
-            // The patterns crossed off their own primes too.
-            if (segmentByte <= LargestPatternPrime / 30) {
-                for (const std::uint32_t prime : PatternPrimes) {
-                    if (prime >= first && prime <= last && prime / 30 < segmentByte + length) {
-                        sieve[prime / 30 - segmentByte] |=
-                            static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
-                    }
-                }
-            }
-            // Bits outside [first, last] in the end bytes of the range.
-            for (int bit = 0; bit < 8; ++bit) {
-                const auto clear = static_cast<std::uint8_t>(~(1u << bit));
-                if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
-                    sieve[0] &= clear;
-                }
-                if (segmentByte + length - 1 == lastByte && 30 * lastByte + WheelResidues[bit] > last) {
-                    sieve[length - 1] &= clear;
-                }
-            }
-
-            ReadOff(sieve, length, segmentByte, tally);
+        const std::size_t primesEnd = std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(),
+                                                       SquareRootFloor(last)) -
+                                      SievingPrimes.begin();
+        // A test costs about as much as starting four sieving primes.
+        if (last - first < primesEnd / 4) {
+            TestEach(first, last, tally);
+        } else {
+            Sieve(first, last, primesEnd, tally);
         }
     }
     count = tally.Count;

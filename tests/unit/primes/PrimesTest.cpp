@@ -306,6 +306,10 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
     std::vector<std::pair<std::int64_t, std::int64_t>> windows = {
         {983000, 984000},       {983039, 983041},        {1966000, 1967000},  {1, 2000000},
         {2146000000, Largest},  {2147483000, Largest},   {2137483647, 2137583647},
+        // Short ranges near the top, on either side of the length from which
+        // the sieve takes over from testing each number.
+        {2147482447, Largest},  {2147482448, Largest},   {2147482449, Largest},
+        {2147481000, 2147482300}, {2147480000, 2147481100},
     };
     std::mt19937 random(2147483647u);
     std::uniform_int_distribution<std::int64_t> place(1, Largest);
