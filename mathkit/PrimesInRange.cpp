@@ -62,15 +62,15 @@ struct Pattern {
 // Sixteen patterns together cross off every prime from 7 to 163; their
 // periods are kept below 26000 bytes so that they stay in the second-level
 // cache beside the segment.
-using Patterns = std::tuple<Pattern<7, 11, 13, 17>, Pattern<19, 23, 29>, Pattern<31, 37>,
-                            Pattern<41, 43>, Pattern<47, 53>, Pattern<59, 61>, Pattern<67, 71>,
-                            Pattern<73, 79>, Pattern<83, 89>, Pattern<97, 101>, Pattern<103, 107>,
-                            Pattern<109, 113>, Pattern<127, 131>, Pattern<137, 139>,
-                            Pattern<149, 151>, Pattern<157, 163>>;
+using Patterns =
+    std::tuple<Pattern<7, 11, 13, 17>, Pattern<19, 23, 29>, Pattern<31, 37>, Pattern<41, 43>,
+               Pattern<47, 53>, Pattern<59, 61>, Pattern<67, 71>, Pattern<73, 79>, Pattern<83, 89>,
+               Pattern<97, 101>, Pattern<103, 107>, Pattern<109, 113>, Pattern<127, 131>,
+               Pattern<137, 139>, Pattern<149, 151>, Pattern<157, 163>>;
 constexpr std::size_t PatternCount = std::tuple_size_v<Patterns>;
 constexpr std::uint32_t LargestPatternPrime = 163;
 constexpr std::uint32_t PatternPrimes[] = {
-    7,  11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61, 67, 71, 73,
+    7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
     79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
 
 // Sixteen bytes at a time; the compiler's vector type keeps the loop free
@@ -201,14 +201,30 @@ struct Crossing {
 
 void CrossOff(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
     switch (prime.Residue) {
-        case 0: Crossing<0>::Run(sieve, limit, prime); break;
-        case 1: Crossing<1>::Run(sieve, limit, prime); break;
-        case 2: Crossing<2>::Run(sieve, limit, prime); break;
-        case 3: Crossing<3>::Run(sieve, limit, prime); break;
-        case 4: Crossing<4>::Run(sieve, limit, prime); break;
-        case 5: Crossing<5>::Run(sieve, limit, prime); break;
-        case 6: Crossing<6>::Run(sieve, limit, prime); break;
-        default: Crossing<7>::Run(sieve, limit, prime); break;
+        case 0:
+            Crossing<0>::Run(sieve, limit, prime);
+            break;
+        case 1:
+            Crossing<1>::Run(sieve, limit, prime);
+            break;
+        case 2:
+            Crossing<2>::Run(sieve, limit, prime);
+            break;
+        case 3:
+            Crossing<3>::Run(sieve, limit, prime);
+            break;
+        case 4:
+            Crossing<4>::Run(sieve, limit, prime);
+            break;
+        case 5:
+            Crossing<5>::Run(sieve, limit, prime);
+            break;
+        case 6:
+            Crossing<6>::Run(sieve, limit, prime);
+            break;
+        default:
+            Crossing<7>::Run(sieve, limit, prime);
+            break;
     }
 }
 
@@ -216,7 +232,8 @@ void CrossOff(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
 // product with a 32-bit x is x / p, exactly, for every x below 2^32.
 constexpr std::array<std::uint64_t, SievingPrimeCount> Reciprocals = [] {
     std::array<std::uint64_t, SievingPrimeCount> table{};
-    for (std::size_t k = 0; k < SievingPrimeCount; ++k) table[k] = ~std::uint64_t{0} / SievingPrimes[k] + 1;
+    for (std::size_t k = 0; k < SievingPrimeCount; ++k)
+        table[k] = ~std::uint64_t{0} / SievingPrimes[k] + 1;
     return table;
 }();
 
@@ -242,7 +259,8 @@ SievingPrime StartSieving(std::uint32_t p, std::uint64_t reciprocal, std::uint32
 
 // Crosses off the multiples of each prime that lie in the limit bytes from
 // sieve, and moves each prime's next multiple on to the following bytes.
-void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes, std::size_t count) {
+void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
+                 std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         SievingPrime& prime = primes[k];
         if (prime.Index >= limit) {
@@ -269,8 +287,10 @@ struct Tally {
 // Counts the bits of a segment padded with zero bytes to whole 64-bit
 // words, listing their numbers while the list has room. Built twice, the
 // processor's population count instruction being used where there is one.
-__attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint8_t* sieve, std::uint32_t length, std::uint64_t segmentByte,
-             Tally& tally) {
+__attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint8_t* sieve,
+                                                                 std::uint32_t length,
+                                                                 std::uint64_t segmentByte,
+                                                                 Tally& tally) {
     const std::uint32_t words = (length + 7) / 8;
     std::uint32_t word = 0;
     for (; word < words && tally.Listed < PrimeListLength; ++word) {
@@ -316,7 +336,8 @@ void Sieve(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally
     std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
 
     alignas(64) std::uint8_t sieve[SegmentBytes + 8];
-    for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte; segmentByte += SegmentBytes) {
+    for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte;
+         segmentByte += SegmentBytes) {
         const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
         const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
 
@@ -389,9 +410,9 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     if (high >= 7) {
         const auto first = static_cast<std::uint32_t>(std::max(low, 7));
         const auto last = static_cast<std::uint32_t>(high);
-        const std::size_t primesEnd = std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(),
-                                                       SquareRootFloor(last)) -
-                                      SievingPrimes.begin();
+        const std::size_t primesEnd =
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), SquareRootFloor(last)) -
+            SievingPrimes.begin();
         // A test costs about as much as starting four sieving primes.
         if (last - first < primesEnd / 4) {
             TestEach(first, last, tally);

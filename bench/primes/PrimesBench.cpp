@@ -95,11 +95,12 @@ void Check(benchmark::State& state, std::string kind) {
 
 // Keeps each run's time per iteration for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> Times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -109,15 +110,19 @@ public:
 
 int main(int argc, char** argv) {
     for (const Range& range : Ranges) {
-        benchmark::RegisterBenchmark((std::string("PrimesInRange/") + range.Name).c_str(), Kit, range)
+        benchmark::RegisterBenchmark((std::string("PrimesInRange/") + range.Name).c_str(), Kit,
+                                     range)
             ->Unit(benchmark::kMicrosecond);
 #ifdef CALCULEX_HAVE_PRIMESIEVE
-        benchmark::RegisterBenchmark((std::string("primesieve/") + range.Name).c_str(), Primesieve, range)
+        benchmark::RegisterBenchmark((std::string("primesieve/") + range.Name).c_str(), Primesieve,
+                                     range)
             ->Unit(benchmark::kMicrosecond);
 #endif
     }
-    for (const char* kind : {"up to 32767", "any positive", "primes anywhere", "primes near 2^31"}) {
-        benchmark::RegisterBenchmark((std::string("CheckPrime/") + kind).c_str(), Check, std::string(kind));
+    for (const char* kind :
+         {"up to 32767", "any positive", "primes anywhere", "primes near 2^31"}) {
+        benchmark::RegisterBenchmark((std::string("CheckPrime/") + kind).c_str(), Check,
+                                     std::string(kind));
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

@@ -29,7 +29,8 @@ const std::string Prompt = "Enter a positive integer: ";
 const std::string StartPrompt = "Enter a positive integer for a starting point: ";
 const std::string EndPrompt = "Enter a positive integer for an ending point: ";
 const std::string NegativeNumber = "This is a negative integer, please enter a positive integer.";
-const std::string NegativeBound = "You have entered a negative value, please enter a positive value.";
+const std::string NegativeBound =
+    "You have entered a negative value, please enter a positive value.";
 const std::string OutOfOrder = "The starting value must be less than the ending value.";
 const std::string AnotherNumber = "Try another number? [y/n] ";
 const std::string AnotherRange = "Try another range? [y/n] ";
@@ -53,7 +54,8 @@ class PrimesMenu : public ::testing::Test {
     // for more, with every key read.
     void RunUntilWaiting() {
         const script::Outcome outcome = script::Run(funcshow::Run);
-        ASSERT_FALSE(outcome.Ended) << "exit code " << outcome.ExitCode << ": " << outcome.StandardOutput;
+        ASSERT_FALSE(outcome.Ended)
+            << "exit code " << outcome.ExitCode << ": " << outcome.StandardOutput;
         EXPECT_EQ(script::KeysLeft(), 0);
     }
 
@@ -65,7 +67,8 @@ class PrimesMenu : public ::testing::Test {
 
     static bool AtMainMenu() {
         const Lines rows = script::Rows();
-        return rows[11] == "         5 - Find prime numbers" && rows[21] == "         Your choice please:";
+        return rows[11] == "         5 - Find prime numbers" &&
+               rows[21] == "         Your choice please:";
     }
 };
 
@@ -128,7 +131,8 @@ TEST_F(PrimesMenu, SingleNumberVerdicts) {
         script::TypeLine("1");
         script::TypeLine(c.Typed);
         RunUntilWaiting();
-        EXPECT_EQ(script::Rows(), Screen({Prompt + c.Typed, "", c.Shown, "", AnotherNumber})) << c.Typed;
+        EXPECT_EQ(script::Rows(), Screen({Prompt + c.Typed, "", c.Shown, "", AnotherNumber}))
+            << c.Typed;
         ExpectCursorAfter(5, AnotherNumber);
     }
 }
@@ -182,9 +186,8 @@ TEST_F(PrimesMenu, NEndsTheSingleNumbersAndTheSubMenuComesBack) {
     SetUp();
     for (const char* line : {"1", "4", "n", "2", "1", "10"}) script::TypeLine(line);
     RunUntilWaiting();
-    EXPECT_EQ(script::Rows(),
-              Screen({StartPrompt + "1", EndPrompt + "10", "There are 4 primes between 1 and 10", "",
-                      AnotherRange}));
+    EXPECT_EQ(script::Rows(), Screen({StartPrompt + "1", EndPrompt + "10",
+                                      "There are 4 primes between 1 and 10", "", AnotherRange}));
 }
 
 TEST_F(PrimesMenu, RangeCounts) {
@@ -207,7 +210,8 @@ TEST_F(PrimesMenu, RangeCounts) {
         script::TypeLine(c.Start);
         script::TypeLine(c.End);
         RunUntilWaiting();
-        EXPECT_EQ(script::Rows(), Screen({StartPrompt + c.Start, EndPrompt + c.End, c.Shown, "", AnotherRange}))
+        EXPECT_EQ(script::Rows(),
+                  Screen({StartPrompt + c.Start, EndPrompt + c.End, c.Shown, "", AnotherRange}))
             << c.Start << " to " << c.End;
         ExpectCursorAfter(5, AnotherRange);
     }
@@ -246,10 +250,11 @@ TEST_F(PrimesMenu, RefusedBounds) {
 TEST_F(PrimesMenu, BothBoundsAreAskedAgainUntilTheyAreInOrder) {
     for (const char* line : {"2", "5", "-3", "10", "5", "5", "5", "5", "7"}) script::TypeLine(line);
     RunUntilWaiting();
-    EXPECT_EQ(script::Rows(),
-              Screen({StartPrompt + "5", EndPrompt + "-3", NegativeBound, OutOfOrder, StartPrompt + "10",
-                      EndPrompt + "5", OutOfOrder, StartPrompt + "5", EndPrompt + "5", StartPrompt + "5",
-                      EndPrompt + "7", "There are 2 primes between 5 and 7", "", AnotherRange}));
+    EXPECT_EQ(
+        script::Rows(),
+        Screen({StartPrompt + "5", EndPrompt + "-3", NegativeBound, OutOfOrder, StartPrompt + "10",
+                EndPrompt + "5", OutOfOrder, StartPrompt + "5", EndPrompt + "5", StartPrompt + "5",
+                EndPrompt + "7", "There are 2 primes between 5 and 7", "", AnotherRange}));
 }
 
 TEST_F(PrimesMenu, OnlyLowerCaseNEndsTheRanges) {
@@ -282,7 +287,8 @@ TEST_F(PrimesMenu, AMalformedNumberStopsWith106) {
         const script::Outcome outcome = script::Run(funcshow::Run);
         EXPECT_TRUE(outcome.Ended) << lines.back();
         EXPECT_EQ(outcome.ExitCode, 106) << lines.back();
-        EXPECT_TRUE(outcome.StandardOutput.starts_with("Runtime error 106 at ")) << outcome.StandardOutput;
+        EXPECT_TRUE(outcome.StandardOutput.starts_with("Runtime error 106 at "))
+            << outcome.StandardOutput;
     }
 }
 

@@ -43,7 +43,8 @@ bool PlainIsPrime(std::int16_t n) {
 const std::vector<bool>& PlainVerdicts() {
     static const std::vector<bool> verdicts = [] {
         std::vector<bool> table(32768, false);
-        for (std::int32_t n = 1; n <= 32767; ++n) table[n] = PlainIsPrime(static_cast<std::int16_t>(n));
+        for (std::int32_t n = 1; n <= 32767; ++n)
+            table[n] = PlainIsPrime(static_cast<std::int16_t>(n));
         return table;
     }();
     return verdicts;
@@ -62,7 +63,8 @@ std::vector<std::int32_t> WindowPrimes(std::int64_t low, std::int64_t high) {
     }
     std::vector<std::int32_t> primes;
     for (std::int64_t n = low; n <= high; ++n) {
-        if (!composite[static_cast<std::size_t>(n - low)]) primes.push_back(static_cast<std::int32_t>(n));
+        if (!composite[static_cast<std::size_t>(n - low)])
+            primes.push_back(static_cast<std::int32_t>(n));
     }
     return primes;
 }
@@ -75,11 +77,13 @@ PrimeList FreshList() {
 
 // Expects the list to hold the first primes of expected (up to 3000 of
 // them) and Untouched after, and the count to be all of them.
-void ExpectListed(const PrimeList& list, std::int32_t count, const std::vector<std::int32_t>& expected) {
+void ExpectListed(const PrimeList& list, std::int32_t count,
+                  const std::vector<std::int32_t>& expected) {
     ASSERT_EQ(count, static_cast<std::int32_t>(expected.size()));
     const int written = std::min<int>(PrimeListLength, count);
     for (int k = 1; k <= written; ++k) ASSERT_EQ(Entry(list, k), expected[k - 1]) << "entry " << k;
-    for (int k = written + 1; k <= PrimeListLength; ++k) ASSERT_EQ(Entry(list, k), Untouched) << "entry " << k;
+    for (int k = written + 1; k <= PrimeListLength; ++k)
+        ASSERT_EQ(Entry(list, k), Untouched) << "entry " << k;
 }
 
 // ---- CheckPrime --------------------------------------------------------------
@@ -90,18 +94,56 @@ TEST(CheckPrime, Codes) {
         std::int32_t Expected;
     };
     const Case cases[] = {
-        {-7, -1}, {-1, -1}, {Smallest, -1}, {-2147483647, -1}, {0, 0}, {1, -2}, {2, 2}, {3, 3},
-        {4, -2}, {9, -2}, {25, -2}, {49, -2}, {59, 59}, {61, 61}, {3481, -2}, {3467, 3467},
-        {32749, 32749}, {32767, -2}, {32768, -2}, {32771, 32771}, {65521, 65521}, {65537, 65537},
+        {-7, -1},
+        {-1, -1},
+        {Smallest, -1},
+        {-2147483647, -1},
+        {0, 0},
+        {1, -2},
+        {2, 2},
+        {3, 3},
+        {4, -2},
+        {9, -2},
+        {25, -2},
+        {49, -2},
+        {59, 59},
+        {61, 61},
+        {3481, -2},
+        {3467, 3467},
+        {32749, 32749},
+        {32767, -2},
+        {32768, -2},
+        {32771, 32771},
+        {65521, 65521},
+        {65537, 65537},
         // Composites that fool the Fermat test, or the strong test for one
         // base or for two of the three bases 2, 7 and 61.
-        {561, -2}, {1105, -2}, {41041, -2}, {2047, -2}, {3277, -2}, {4033, -2}, {4681, -2},
-        {8321, -2}, {1373653, -2}, {25326001, -2}, {314821, -2}, {2269093, -2}, {916327, -2},
-        {2205967, -2}, {79381, -2}, {178709, -2},
+        {561, -2},
+        {1105, -2},
+        {41041, -2},
+        {2047, -2},
+        {3277, -2},
+        {4033, -2},
+        {4681, -2},
+        {8321, -2},
+        {1373653, -2},
+        {25326001, -2},
+        {314821, -2},
+        {2269093, -2},
+        {916327, -2},
+        {2205967, -2},
+        {79381, -2},
+        {178709, -2},
         // Near the top: the largest primes, squares and products of large primes.
-        {Largest, Largest}, {2147483629, 2147483629}, {2147483587, 2147483587},
-        {2147483646, -2}, {2147483645, -2}, {2147117569, -2} /* 46337 squared */,
-        {46337 * 46327, -2}, {2147395600, -2} /* 46340 squared */, {2146689009, -2},
+        {Largest, Largest},
+        {2147483629, 2147483629},
+        {2147483587, 2147483587},
+        {2147483646, -2},
+        {2147483645, -2},
+        {2147117569, -2} /* 46337 squared */,
+        {46337 * 46327, -2},
+        {2147395600, -2} /* 46340 squared */,
+        {2146689009, -2},
     };
     for (const Case& c : cases) EXPECT_EQ(CheckPrime(c.N), c.Expected) << "n = " << c.N;
 }
@@ -116,8 +158,8 @@ TEST(CheckPrime, MatchesPlainMethodUpTo32767) {
 TEST(CheckPrime, MatchesSieveInWindows) {
     // Low, around 2^16, 2^24, 2^30 and the top of the range.
     const std::int64_t windows[][2] = {
-        {32768, 300000}, {65000, 70000}, {16777000, 16900000}, {1073741000, 1073900000},
-        {2147000000, 2147483647},
+        {32768, 300000},          {65000, 70000},           {16777000, 16900000},
+        {1073741000, 1073900000}, {2147000000, 2147483647},
     };
     for (const auto& window : windows) {
         const std::vector<std::int32_t> primes = WindowPrimes(window[0], window[1]);
@@ -172,7 +214,8 @@ TEST(CheckPrime, DISABLED_EveryVerdictMatchesASieve) {
                 if (low == 1) composite[0] = 1;
                 for (const std::int64_t d : divisors) {
                     if (d * d > high) break;
-                    for (std::int64_t m = std::max(d * d, (low + d - 1) / d * d); m <= high; m += d) {
+                    for (std::int64_t m = std::max(d * d, (low + d - 1) / d * d); m <= high;
+                         m += d) {
                         composite[m - low] = 1;
                     }
                 }
@@ -227,8 +270,18 @@ TEST(PrimesInRange, SmallRanges) {
 
 TEST(PrimesInRange, RefusedBoundsWriteNothing) {
     const std::int32_t cases[][2] = {
-        {5, 5}, {10, 1}, {0, 10}, {-3, 10}, {10, 0}, {10, -3}, {0, 0}, {-10, -3},
-        {Smallest, Largest}, {Largest, Largest}, {Largest, 1}, {1, Smallest},
+        {5, 5},
+        {10, 1},
+        {0, 10},
+        {-3, 10},
+        {10, 0},
+        {10, -3},
+        {0, 0},
+        {-10, -3},
+        {Smallest, Largest},
+        {Largest, Largest},
+        {Largest, 1},
+        {1, Smallest},
     };
     for (const auto& bounds : cases) {
         PrimeList list = FreshList();
@@ -278,7 +331,8 @@ TEST(PrimesInRange, MatchesPlainMethodUpTo32767) {
     }
     ASSERT_EQ(all.size(), 3512u);
     // The whole range, then ranges of every length at random places.
-    std::vector<std::pair<std::int32_t, std::int32_t>> ranges = {{1, 32767}, {2, 32767}, {30000, 32767}};
+    std::vector<std::pair<std::int32_t, std::int32_t>> ranges = {
+        {1, 32767}, {2, 32767}, {30000, 32767}};
     std::mt19937 random(32767);
     std::uniform_int_distribution<std::int32_t> bound(1, 32767);
     for (int i = 0; i < 300; ++i) {
@@ -304,12 +358,20 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
     // Windows at random places, including ones across the sieve's segment
     // boundaries (every 983040 numbers) and at the top of the range.
     std::vector<std::pair<std::int64_t, std::int64_t>> windows = {
-        {983000, 984000},       {983039, 983041},        {1966000, 1967000},  {1, 2000000},
-        {2146000000, Largest},  {2147483000, Largest},   {2137483647, 2137583647},
+        {983000, 984000},
+        {983039, 983041},
+        {1966000, 1967000},
+        {1, 2000000},
+        {2146000000, Largest},
+        {2147483000, Largest},
+        {2137483647, 2137583647},
         // Short ranges near the top, on either side of the length from which
         // the sieve takes over from testing each number.
-        {2147482447, Largest},  {2147482448, Largest},   {2147482449, Largest},
-        {2147481000, 2147482300}, {2147480000, 2147481100},
+        {2147482447, Largest},
+        {2147482448, Largest},
+        {2147482449, Largest},
+        {2147481000, 2147482300},
+        {2147480000, 2147481100},
     };
     std::mt19937 random(2147483647u);
     std::uniform_int_distribution<std::int64_t> place(1, Largest);
@@ -362,7 +424,9 @@ TEST(PrimesInRange, KnownCounts) {
 
 TEST(PrimesInRange, CountsNearTheTopMatchTheSieve) {
     const std::int32_t ranges[][2] = {
-        {2137483647, Largest}, {2147483000, Largest}, {2100000000, 2110000000},
+        {2137483647, Largest},
+        {2147483000, Largest},
+        {2100000000, 2110000000},
     };
     for (const auto& range : ranges) {
         PrimeList list = FreshList();
