@@ -63,6 +63,10 @@ void Program() {
 
 }  // namespace
 
+// The frames a fault stop jumps over leak by design: no leak report at the
+// end either.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The distribution folder is dist/ at the top of the build tree, two
     // folders above this program's.

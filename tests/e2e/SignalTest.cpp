@@ -1,0 +1,112 @@
+// The signals that end a program (SIGTERM, SIGHUP, SIGINT, SIGQUIT), sent
+// at a line prompt, while the banner slides in and during a long
+// computation: each ends the program by that signal, with nothing on
+// standard output and the terminal as it was found (the same stty
+// settings, the cursor shown, the colours reset).
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <string.h>
+
+#include "Harness.hpp"
+
+namespace calculex::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int MenuPromptRow = 22;
+constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+void ExpectEndedBySignalWithTerminalAsFound(Session& session, int signalNumber) {
+    session.Signal(signalNumber);
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_FALSE(end.TimedOut);
+    EXPECT_EQ(end.Signal, signalNumber);
+    EXPECT_EQ(end.StandardOutput, "");
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_TRUE(session.CursorVisible());
+    // What the shell writes next comes in the terminal's own colours.
+    session.WriteToTerminal("$");
+    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
+    EXPECT_EQ(look.Text, "$");
+    EXPECT_EQ(look.Foreground, -1);
+    EXPECT_EQ(look.Background, -1);
+    EXPECT_FALSE(look.Blink);
+    EXPECT_FALSE(look.Bold);
+}
+
+// The row of the menu prompt: after the five-row welcome block, the
+// program's menu rows and one empty row.
+int PromptRowOf(std::string_view program) {
+    if (program == "matshow") return 14;
+    if (program == "convshow") return 17;
+    return MenuPromptRow;
+}
+
+Session StartAtMenu(const char* program) {
+    Session session = Session::Start(Options{.Program = program, .WorkingDirectory = {}});
+    EXPECT_TRUE(session.WaitForText(PromptRowOf(program), "Your choice please:"));
+    return session;
+}
+
+TEST(Signals, AtALinePromptWithHalfALineTyped) {
+    for (const int signalNumber : Signals) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        Session session = StartAtMenu("funcshow");
+        session.Type("1");
+        ASSERT_TRUE(session.WaitForText(1, "inverse cosine:"));
+        session.Type("0.2");
+        ASSERT_TRUE(session.WaitForText(1, "inverse cosine: 0.2"));
+        ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);
+    }
+}
+
+TEST(Signals, AtTheMenuOfEachProgram) {
+    // funcshow's SIGTERM at the menu has a test of its own.
+    for (const char* program : {"funcshow", "matshow", "convshow"}) {
+        for (const int signalNumber : Signals) {
+            if (std::string_view(program) == "funcshow" && signalNumber == SIGTERM) continue;
+            SCOPED_TRACE(std::string(program) + ", " + strsignal(signalNumber));
+            Session session = StartAtMenu(program);
+            ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);
+        }
+    }
+}
+
+TEST(Signals, WhileTheBannerSlidesIn) {
+    for (const int signalNumber : Signals) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        Session session = Session::Start(Options{.Program = "funcshow", .WorkingDirectory = {}});
+        // The first letters are in but the banner has not reached its place:
+        // the welcome line and the menu are not drawn yet.
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(5).find('H') != std::string::npos; }));
+        ASSERT_EQ(session.Row(MenuPromptRow), "");
+        ASSERT_EQ(session.Row(6), "");
+        ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);
+    }
+}
+
+TEST(Signals, DuringALongComputation) {
+    for (const int signalNumber : Signals) {
+        SCOPED_TRACE(strsignal(signalNumber));
+        Session session = StartAtMenu("funcshow");
+        session.Type("5");
+        ASSERT_TRUE(session.WaitForText(7, "Enter your choice please"));
+        session.Type("2\r");
+        ASSERT_TRUE(session.WaitForText(1, "starting point:"));
+        session.Type("1\r");
+        ASSERT_TRUE(session.WaitForText(2, "ending point:"));
+        // Counting the primes up to the largest whole number takes a while.
+        session.Type("2147483647\r");
+        ASSERT_TRUE(session.WaitForText(2, "ending point: 2147483647"));
+        session.Pump(200ms);
+        ASSERT_TRUE(session.Running());
+        ASSERT_EQ(session.Row(3).find("There are"), std::string::npos) << "the count was already done";
+        ASSERT_EQ(session.Row(4).find("There are"), std::string::npos) << "the count was already done";
+        ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);
+    }
+}
+
+}  // namespace
+}  // namespace calculex::e2e
