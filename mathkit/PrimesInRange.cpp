@@ -1,13 +1,16 @@
 // PrimesInRange: the primes of a range, listed and counted.
 //
 // Method: a segmented sieve of Eratosthenes on the wheel of 30 (one byte
-// for every 30 numbers, one bit for each residue coprime to 30). Each
-// segment is small enough to stay in the first-level cache. It starts as a
-// copy of patterns that already have the multiples of the primes 7 to 59
-// crossed off; every larger prime up to the square root of the end then
-// crosses off its multiples from its square upward, eight multiples (one
-// turn of the wheel) per step. The bits left are the primes: the first
-// 3000 are listed, and all of them are counted with a population count.
+// for every 30 numbers, one bit for each residue coprime to 30). A segment
+// fits in the second-level cache. It starts as a merge of patterns that
+// already have the multiples of the primes 7 to 163 crossed off; every
+// larger prime up to the square root of the end then crosses off its
+// multiples from its square upward, eight multiples (one turn of the
+// wheel) per step, the smaller primes one first-level-cache chunk at a
+// time. The bits left are the primes: the first 3000 are listed, and all
+// of them are counted with a population count. A range much shorter than
+// its list of sieving primes is instead tested number by number with
+// CheckPrime, which is quicker than starting the sieve.
 //
 // Special cases: 2, 3 and 5 lie off the wheel and are taken apart; 1 is
 // not a prime. Refused: a start or end that is not positive, or an end not
@@ -36,7 +39,10 @@ constexpr std::uint32_t ChunkBytes = 32 * 1024;
 constexpr std::uint32_t SegmentBytes = 8 * ChunkBytes;
 // Primes below this cross off chunk by chunk: many turns of the wheel in
 // each chunk.
-constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 8;
+constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 4;
+// A small prime finishing its turn past a chunk writes fewer than p bytes
+// further on, which stays inside the segment's buffer.
+static_assert(SmallPrimeLimit <= ChunkBytes);
 
 // ---- Patterns with the smallest primes crossed off --------------------------
 
@@ -153,6 +159,36 @@ struct Crossing {
         return gap;
     }();
 
+    // Eight multiples at fixed distances from i, then on by p bytes, while
+    // i is below stop.
+    static void WholeTurns(std::uint8_t* sieve, std::uint32_t& i, std::uint32_t stop,
+                           std::uint32_t q) {
+        const std::uint32_t p = 30 * q + R;
+        const std::uint32_t o1 = q * 6 + Carry[1];
+        const std::uint32_t o2 = q * 10 + Carry[2];
+        const std::uint32_t o3 = q * 12 + Carry[3];
+        const std::uint32_t o4 = q * 16 + Carry[4];
+        const std::uint32_t o5 = q * 18 + Carry[5];
+        const std::uint32_t o6 = q * 22 + Carry[6];
+        const std::uint32_t o7 = q * 28 + Carry[7];
+        for (; i < stop; i += p) {
+            std::uint8_t* s = sieve + i;
+            s[0] &= Mask[0];
+            s[o1] &= Mask[1];
+            s[o2] &= Mask[2];
+            s[o3] &= Mask[3];
+            s[o4] &= Mask[4];
+            s[o5] &= Mask[5];
+            s[o6] &= Mask[6];
+            s[o7] &= Mask[7];
+        }
+    }
+
+    // Crosses off the multiples in the first limit bytes of sieve. With
+    // Overrun, the last turn begun below limit is finished past it: the
+    // bytes there must be ready for sieving, and the prime then goes on
+    // from the start of a turn.
+    template <bool Overrun>
     static void Run(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
         const std::uint32_t q = prime.Quotient;
         std::uint32_t i = prime.Index;
@@ -164,34 +200,16 @@ struct Crossing {
             w = (w + 1) & 7;
         }
         if (w == 0) {
-            // Whole turns: eight multiples at fixed distances from i, then
-            // on by p bytes.
-            const std::uint32_t p = 30 * q + R;
-            const std::uint32_t last = q * 28 + Carry[7];
-            if (limit > last) {
-                const std::uint32_t stop = limit - last;
-                const std::uint32_t o1 = q * 6 + Carry[1];
-                const std::uint32_t o2 = q * 10 + Carry[2];
-                const std::uint32_t o3 = q * 12 + Carry[3];
-                const std::uint32_t o4 = q * 16 + Carry[4];
-                const std::uint32_t o5 = q * 18 + Carry[5];
-                const std::uint32_t o6 = q * 22 + Carry[6];
-                for (; i < stop; i += p) {
-                    std::uint8_t* s = sieve + i;
-                    s[0] &= Mask[0];
-                    s[o1] &= Mask[1];
-                    s[o2] &= Mask[2];
-                    s[o3] &= Mask[3];
-                    s[o4] &= Mask[4];
-                    s[o5] &= Mask[5];
-                    s[o6] &= Mask[6];
-                    s[last] &= Mask[7];
+            if constexpr (Overrun) {
+                WholeTurns(sieve, i, limit, q);
+            } else {
+                const std::uint32_t last = q * 28 + Carry[7];
+                if (limit > last) WholeTurns(sieve, i, limit - last, q);
+                while (i < limit) {
+                    sieve[i] &= Mask[w];
+                    i += q * Gap[w] + StepCarry[w];
+                    w = (w + 1) & 7;
                 }
-            }
-            while (i < limit) {
-                sieve[i] &= Mask[w];
-                i += q * Gap[w] + StepCarry[w];
-                w = (w + 1) & 7;
             }
         }
         prime.Index = i - limit;
@@ -199,32 +217,25 @@ struct Crossing {
     }
 };
 
+template <bool Overrun>
 void CrossOff(std::uint8_t* sieve, std::uint32_t limit, SievingPrime& prime) {
     switch (prime.Residue) {
         case 0:
-            Crossing<0>::Run(sieve, limit, prime);
-            break;
+            return Crossing<0>::Run<Overrun>(sieve, limit, prime);
         case 1:
-            Crossing<1>::Run(sieve, limit, prime);
-            break;
+            return Crossing<1>::Run<Overrun>(sieve, limit, prime);
         case 2:
-            Crossing<2>::Run(sieve, limit, prime);
-            break;
+            return Crossing<2>::Run<Overrun>(sieve, limit, prime);
         case 3:
-            Crossing<3>::Run(sieve, limit, prime);
-            break;
+            return Crossing<3>::Run<Overrun>(sieve, limit, prime);
         case 4:
-            Crossing<4>::Run(sieve, limit, prime);
-            break;
+            return Crossing<4>::Run<Overrun>(sieve, limit, prime);
         case 5:
-            Crossing<5>::Run(sieve, limit, prime);
-            break;
+            return Crossing<5>::Run<Overrun>(sieve, limit, prime);
         case 6:
-            Crossing<6>::Run(sieve, limit, prime);
-            break;
+            return Crossing<6>::Run<Overrun>(sieve, limit, prime);
         default:
-            Crossing<7>::Run(sieve, limit, prime);
-            break;
+            return Crossing<7>::Run<Overrun>(sieve, limit, prime);
     }
 }
 
@@ -259,6 +270,7 @@ SievingPrime StartSieving(std::uint32_t p, std::uint64_t reciprocal, std::uint32
 
 // Crosses off the multiples of each prime that lie in the limit bytes from
 // sieve, and moves each prime's next multiple on to the following bytes.
+template <bool Overrun>
 void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
                  std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
@@ -266,7 +278,7 @@ void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
         if (prime.Index >= limit) {
             prime.Index -= limit;  // nothing to cross off here
         } else {
-            CrossOff(sieve, limit, prime);
+            CrossOff<Overrun>(sieve, limit, prime);
         }
     }
 }
@@ -349,13 +361,19 @@ void Sieve(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally
             ++nextPrime;
         }
         // Small primes a chunk at a time, in the first-level cache; the
-        // rest over the whole segment.
+        // rest over the whole segment. The whole segment is filled first,
+        // so that small primes may finish a turn of the wheel past the end
+        // of a chunk; only in the last chunk must they stop exactly.
+        FillFromPatterns(sieve, length, segmentByte);
         for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
             const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
-            FillFromPatterns(sieve + chunk, chunkLength, segmentByte + chunk);
-            CrossOffAll(sieve + chunk, chunkLength, sieving.data(), activeSmall);
+            if (chunk + chunkLength < length) {
+                CrossOffAll<true>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
+            } else {
+                CrossOffAll<false>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
+            }
         }
-        CrossOffAll(sieve, length, sieving.data() + activeSmall, active - activeSmall);
+        CrossOffAll<false>(sieve, length, sieving.data() + activeSmall, active - activeSmall);
         std::memset(sieve + length, 0, 8);
 
         // The patterns crossed off their own primes too.
