@@ -59,6 +59,7 @@ struct TerminalHostState {
     int WakePipe[2] = {-1, -1};
     volatile sig_atomic_t Resized = 0;
     volatile sig_atomic_t Continued = 0;
+    volatile sig_atomic_t ContinueSeen = 0;
 
     TerminalSize Size;
     TerminalPicture Picture;
@@ -161,6 +162,7 @@ void OnResize(int) {
 
 void OnContinue(int) {
     const int savedErrno = errno;
+    host.ContinueSeen = 1;
     if (host.Tty >= 0 && !host.InRawMode) EnterRawMode();
     host.Continued = 1;
     Wake();
@@ -169,16 +171,24 @@ void OnContinue(int) {
 
 void OnStop(int) {
     const int savedErrno = errno;
+    host.ContinueSeen = 0;
     RestoreTerminal();
-    // Stops here, the default way; SIGCONT (OnContinue) takes the terminal
-    // over again before this returns.
-    signal(SIGTSTP, SIG_DFL);
-    raise(SIGTSTP);
-    struct sigaction action {};
-    action.sa_handler = OnStop;
-    action.sa_flags = SA_RESTART | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTSTP, &action, nullptr);
+    // Stops here, the default way, unless a SIGCONT came while the terminal
+    // was given back (stopping now would wait for another one).
+    if (!host.ContinueSeen) {
+        signal(SIGTSTP, SIG_DFL);
+        raise(SIGTSTP);
+        struct sigaction action {};
+        action.sa_handler = OnStop;
+        action.sa_flags = SA_RESTART | SA_NODEFER;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGTSTP, &action, nullptr);
+    }
+    // Continued: take the terminal over again (OnContinue may have done so
+    // before the modes above were given back) and have it redrawn.
+    EnterRawMode();
+    host.Continued = 1;
+    Wake();
     errno = savedErrno;
 }
 

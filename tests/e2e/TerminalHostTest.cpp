@@ -17,9 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-Session StartProbe() {
+Session StartProbe(bool jobControl = false) {
     Session session =
-        Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .WorkingDirectory = {}});
+        Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .JobControl = jobControl});
     EXPECT_TRUE(session.WaitForText(1, "probe ready"));
     return session;
 }
@@ -140,12 +140,12 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
 }
 
 TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
-    Session session = StartProbe();
+    Session session = StartProbe(true);
     session.Type("h");
     ASSERT_TRUE(session.WaitForText(2, "key 104"));
     session.Signal(SIGTSTP);
-    ASSERT_TRUE(session.WaitUntil([&] { return session.SettingsNow() == session.SettingsBefore(); },
-                                  5000ms));
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }, 5000ms));
+    EXPECT_EQ(session.SettingsNow(), session.SettingsBefore());
     EXPECT_TRUE(session.WaitUntil([&] { return session.CursorVisible(); }, 5000ms));
     session.Signal(SIGCONT);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }, 5000ms));

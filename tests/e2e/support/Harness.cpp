@@ -87,7 +87,8 @@ std::string ReadWholeFile(const std::string& path) {
 std::string DistributionFolder() { return CALCULEX_DIST_DIR; }
 
 struct Session::State {
-    pid_t Child = -1;
+    pid_t Child = -1;    // the process waited for
+    pid_t Program = -1;  // the program itself, which signals go to
     int Master = -1;
     int Slave = -1;
     VTerm* Terminal = nullptr;
@@ -103,6 +104,7 @@ struct Session::State {
 
     ~State() {
         if (Child > 0 && !Ended) {
+            if (Program > 0) kill(Program, SIGKILL);
             kill(Child, SIGKILL);
             waitpid(Child, nullptr, 0);
         }
@@ -181,6 +183,8 @@ Session Session::Start(const Options& options) {
     vterm_screen_set_callbacks(state->Screen, &callbacks, state.get());
     vterm_screen_reset(state->Screen, 1);
 
+    int programPipe[2];
+    if (pipe2(programPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     const pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork failed");
     if (child == 0) {
@@ -196,10 +200,40 @@ Session Session::Start(const Options& options) {
         setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("TERM", "xterm-256color", 1);
+        if (options.JobControl) {
+            const pid_t grandchild = fork();
+            if (grandchild > 0) {
+                // The session leader: reports the program and ends as it ends.
+                setpgid(grandchild, grandchild);
+                [[maybe_unused]] const ssize_t written =
+                    write(programPipe[1], &grandchild, sizeof grandchild);
+                int status = 0;
+                while (waitpid(grandchild, &status, 0) < 0) {
+                    if (errno != EINTR) _exit(125);
+                }
+                if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+                signal(WTERMSIG(status), SIG_DFL);
+                kill(getpid(), WTERMSIG(status));
+                _exit(125);
+            }
+            setpgid(0, 0);
+            // Taking the terminal from the background needs SIGTTOU ignored.
+            signal(SIGTTOU, SIG_IGN);
+            tcsetpgrp(STDIN_FILENO, getpid());
+            signal(SIGTTOU, SIG_DFL);
+        }
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    close(programPipe[1]);
     state->Child = child;
+    state->Program = child;
+    if (options.JobControl) {
+        pid_t program = -1;
+        if (read(programPipe[0], &program, sizeof program) == sizeof program)
+            state->Program = program;
+    }
+    close(programPipe[0]);
     return Session(std::move(state));
 }
 
@@ -227,7 +261,7 @@ void Session::WriteToTerminal(std::string_view bytes) {
 }
 
 void Session::Signal(int signalNumber) {
-    if (state_->Child > 0 && !state_->Ended) kill(state_->Child, signalNumber);
+    if (state_->Program > 0 && !state_->Ended) kill(state_->Program, signalNumber);
 }
 
 void Session::Resize(int columns, int rows) {
@@ -371,7 +405,14 @@ bool Session::Running() const {
     return !state_->Ended;
 }
 
-pid_t Session::ProcessId() const { return state_->Child; }
+bool Session::Stopped() const {
+    // The state letter follows the command name in parentheses.
+    const std::string status = ReadWholeFile("/proc/" + std::to_string(state_->Program) + "/stat");
+    const std::size_t close = status.rfind(')');
+    return close != std::string::npos && close + 2 < status.size() && status[close + 2] == 'T';
+}
+
+pid_t Session::ProcessId() const { return state_->Program; }
 
 TemporaryFolder::TemporaryFolder() {
     char pattern[] = "/tmp/calculex-e2e-XXXXXX";

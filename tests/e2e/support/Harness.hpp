@@ -51,6 +51,11 @@ struct Options {
     std::string WorkingDirectory = {};  // empty: the distribution folder
     int Columns = 80;
     int Rows = 25;
+    // Runs the program as a shell with job control would: in a process
+    // group of its own, the terminal's foreground group, under a session
+    // leader that waits for it. Only then do stop signals (SIGTSTP) stop
+    // it; a process group without such a parent ignores them.
+    bool JobControl = false;
 };
 
 // How a cell looks: PC colour numbers (0-15 foreground, 0-15 background as
@@ -130,6 +135,8 @@ class Session {
     // Waits for the program to end, pumping its output; reports how.
     ProgramEnd WaitForEnd(std::chrono::milliseconds timeout = DefaultTimeout);
     bool Running() const;
+    // True while the program is stopped (by SIGTSTP or SIGSTOP).
+    bool Stopped() const;
     pid_t ProcessId() const;
 
   private:
