@@ -389,6 +389,57 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
     }
 }
 
+// The whole positive range cut into consecutive windows of random lengths
+// (up to 50000 numbers, so that above the first million the list shows
+// every prime of a window), every list and count compared with CheckPrime's
+// verdicts: a few seconds on all cores, so
+// it runs only when asked for (see tests/README.md).
+TEST(PrimesInRange, DISABLED_EveryWindowMatchesCheckPrime) {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    const std::int64_t share = Largest / threads + 1;
+    std::vector<std::int64_t> mismatches(threads, 0), firstMismatch(threads, 0), primes(threads, 0);
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            std::mt19937 random(t);
+            std::uniform_int_distribution<std::int64_t> length(1, 50000);
+            PrimeList list;
+            std::vector<std::int32_t> expected;
+            const std::int64_t end = std::min<std::int64_t>(Largest, share * (t + 1));
+            for (std::int64_t low = std::max<std::int64_t>(1, share * t); low <= end;) {
+                const std::int64_t high = std::min(end, low + length(random));
+                std::int32_t count = 0;
+                if (high > low) {
+                    PrimesInRange(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high),
+                                  list, count);
+                } else if (CheckPrime(static_cast<std::int32_t>(low)) > 0) {
+                    Entry(list, 1) = static_cast<std::int32_t>(low);  // a range of one number
+                    count = 1;
+                }
+                expected.clear();
+                for (std::int64_t n = low; n <= high; ++n) {
+                    if (CheckPrime(static_cast<std::int32_t>(n)) > 0)
+                        expected.push_back(static_cast<std::int32_t>(n));
+                }
+                bool same = count == static_cast<std::int32_t>(expected.size());
+                const std::size_t listed = std::min<std::size_t>(expected.size(), PrimeListLength);
+                for (std::size_t k = 0; same && k < listed; ++k)
+                    same = list.Entries[k] == expected[k];
+                if (!same && mismatches[t]++ == 0) firstMismatch[t] = low;
+                primes[t] += count;
+                low = high + 1;
+            }
+        });
+    }
+    for (auto& worker : workers) worker.join();
+    std::int64_t total = 0;
+    for (unsigned t = 0; t < threads; ++t) {
+        EXPECT_EQ(mismatches[t], 0) << "first in the window from " << firstMismatch[t];
+        total += primes[t];
+    }
+    EXPECT_EQ(total, 105097565);
+}
+
 // ---- PrimesInRange: counts beyond the list ---------------------------------
 
 TEST(PrimesInRange, KnownCounts) {
