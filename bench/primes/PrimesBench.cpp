@@ -93,14 +93,16 @@ void Check(benchmark::State& state, std::string kind) {
     }
 }
 
-// Keeps each run's time per iteration for the ratios printed at the end.
+// Keeps each benchmark's time per iteration for the ratios printed at the
+// end: the median when the runs are repeated, else the single run's.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> Times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) Times[run.run_name.str()] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
