@@ -97,19 +97,19 @@ bool PassesBaseTwo(std::uint32_t n) {
 }  // namespace
 
 std::int32_t CheckPrime(const std::int32_t& n) {
-    if (n < 0) return Negative;
-    if (n == 0) return Zero;
+    if (n < 0) return CheckPrimeNegative;
+    if (n == 0) return CheckPrimeZero;
     const auto value = static_cast<std::uint32_t>(n);
-    if (value == 1) return NotPrime;
-    if (value % 2 == 0) return value == 2 ? n : NotPrime;
+    if (value == 1) return CheckPrimeNotPrime;
+    if (value % 2 == 0) return value == 2 ? n : CheckPrimeNotPrime;
     if (const std::uint32_t divisor = TrialDivisors::SmallestDividing(value); divisor != 0) {
-        return value == divisor ? n : NotPrime;
+        return value == divisor ? n : CheckPrimeNotPrime;
     }
     if (value < TrialSquareBound) return n;
-    if (!PassesBaseTwo(value)) return NotPrime;
+    if (!PassesBaseTwo(value)) return CheckPrimeNotPrime;
     const bool pseudoprime = std::binary_search(primes::BaseTwoPseudoprimes.begin(),
                                                 primes::BaseTwoPseudoprimes.end(), value);
-    return pseudoprime ? NotPrime : n;
+    return pseudoprime ? CheckPrimeNotPrime : n;
 }
 
 }  // namespace calculex::mathkit

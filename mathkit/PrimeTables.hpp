@@ -1,7 +1,7 @@
 #pragma once
-// Constant tables shared by CheckPrime and PrimesInRange, all built at
-// compile time: the primes up to the square root of the largest signed
-// 32-bit number, and the wheel of 30 on which the sieve works.
+// The sieve's constant tables, all built at compile time: the primes up
+// to the square root of the largest signed 32-bit number, and the wheel of
+// 30 on which the sieve works.
 //
 // The wheel: the numbers coprime to 30 are 30b + r for the eight residues r
 // below. The sieve keeps one byte per 30 numbers, bit i standing for

@@ -18,9 +18,9 @@ inline std::int32_t& Entry(PrimeList& list, int number) { return list.Entries[nu
 inline std::int32_t Entry(const PrimeList& list, int number) { return list.Entries[number - 1]; }
 
 // CheckPrime's codes besides the number itself, which means "prime".
-inline constexpr std::int32_t NotPrime = -2;  // 1, or a number with a divisor
-inline constexpr std::int32_t Negative = -1;
-inline constexpr std::int32_t Zero = 0;
+inline constexpr std::int32_t CheckPrimeNotPrime = -2;  // 1, or a number with a divisor
+inline constexpr std::int32_t CheckPrimeNegative = -1;
+inline constexpr std::int32_t CheckPrimeZero = 0;
 
 // n itself when n is prime, -2 for 1 and for composites, -1 for negative n,
 // 0 for zero. Every signed 32-bit n is tested in full.
