@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/resource.h>
 
 #include "Harness.hpp"
 
@@ -17,6 +18,17 @@ using namespace std::chrono_literals;
 
 constexpr int MenuPromptRow = 22;
 constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+
+// SIGQUIT would leave a core file in the distribution folder, where the
+// programs run; the programs inherit this limit.
+class NoCoreFiles : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    }
+};
+const auto* const noCoreFiles = ::testing::AddGlobalTestEnvironment(new NoCoreFiles);
 
 void ExpectEndedBySignalWithTerminalAsFound(Session& session, int signalNumber) {
     session.Signal(signalNumber);
