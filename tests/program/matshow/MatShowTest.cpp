@@ -4,11 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "DocumentationPages.hpp"
 #include "MatShow.hpp"
 #include "calculex/ScriptedHost.hpp"
 
@@ -294,55 +293,8 @@ TEST_F(MatShow, AnItemThatIsNotANumberStopsWith106) {
     EXPECT_EQ(script::RowText(3), "Enter item for Row 1 Column 1: 12abc");
 }
 
-// The documentation file's pages, each as the lines it shows ("&" dropped).
-std::vector<Lines> DocumentPages(const char* name) {
-    std::ifstream file(name, std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    std::vector<Lines> pages(1);
-    std::string line;
-    for (char character : content.str()) {
-        if (character == '\n') continue;  // always after a carriage return here
-        if (character != '\r') {
-            line += character;
-            continue;
-        }
-        // An "&" anywhere else would vanish from the text.
-        EXPECT_EQ(line.find('&'),
-                  line.empty() || line.back() != '&' ? std::string::npos : line.size() - 1)
-            << line;
-        const bool pageEnd = !line.empty() && line.back() == '&';
-        if (pageEnd) line.pop_back();
-        pages.back().push_back(line);
-        line.clear();
-        if (pageEnd) pages.emplace_back();
-    }
-    if (!line.empty()) pages.back().push_back(line);
-    if (pages.back().empty()) pages.pop_back();
-    return pages;
-}
-
-TEST_F(MatShow, EveryPageOfTheInstructionsFitsTheScreenWithItsPrompt) {
-    const std::vector<Lines> pages = DocumentPages("korvo2.doc");
-    ASSERT_GE(pages.size(), 2u);
-    for (size_t page = 0; page < pages.size(); ++page) {
-        SCOPED_TRACE(page + 1);
-        ASSERT_LE(pages[page].size(), 24u);
-        script::Reset();
-        script::Type("T");
-        for (size_t enter = 0; enter < page; ++enter) script::TypeLine("");
-        RunUntilWaiting();
-        Lines expected = pages[page];
-        expected.push_back("Press <ENTER> to continue");
-        EXPECT_EQ(script::Rows(), Screen(expected));
-        for (const std::string& line : pages[page]) EXPECT_LT(line.size(), 80u) << line;
-    }
-    // ENTER after the last page goes back to the menu.
-    script::Reset();
-    script::Type("T");
-    for (size_t enter = 0; enter < pages.size(); ++enter) script::TypeLine("");
-    RunUntilWaiting();
-    EXPECT_EQ(script::RowText(10), "         3 - Transpose a Matrix");
+TEST(MatShowDocumentation, EveryPageFitsTheScreenWithItsPromptAndEnterReturnsToTheMenu) {
+    testing::ExpectDocumentPagesFit(matshow::Run, CALCULEX_DIST_DIR "/korvo2.doc", 14);
 }
 
 }  // namespace
