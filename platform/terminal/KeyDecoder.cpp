@@ -163,6 +163,7 @@ std::size_t DecodeOne(std::string_view text, std::vector<KeyEvent>& events) {
             const std::size_t end = SkipParameters(text, 2);
             if (end == text.size()) return 0;
             if (!IsFinal(static_cast<unsigned char>(text[end]))) return end;  // broken: drop
+            if (end > LongestSequence) return end + 1;  // over-long: dropped whole
             ControlSequence(text.substr(2, end - 2), text[end], events);
             return end + 1;
         }
@@ -171,6 +172,7 @@ std::size_t DecodeOne(std::string_view text, std::vector<KeyEvent>& events) {
             const std::size_t end = SkipParameters(text, 2);
             if (end == text.size()) return 0;
             if (!IsFinal(static_cast<unsigned char>(text[end]))) return end;
+            if (end > LongestSequence) return end + 1;  // over-long: dropped whole
             SingleShift(text[end], events);
             return end + 1;
         }
@@ -261,8 +263,20 @@ std::uint8_t AltScanCode(char character) {
 std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes,
                                  int quietMilliseconds) {
     std::vector<KeyEvent> events;
-    if (!decoder.Pending.empty() && quietMilliseconds >= EscapeDelayMilliseconds) {
-        Settle(decoder, events);
+    if (quietMilliseconds >= EscapeDelayMilliseconds) {
+        decoder.Discarding = false;
+        if (!decoder.Pending.empty()) Settle(decoder, events);
+    }
+    if (decoder.Discarding) {
+        // The rest of an over-long sequence: its parameter bytes, then the
+        // final byte, are dropped with it.
+        std::size_t end = 0;
+        while (end < bytes.size() && IsParameter(static_cast<unsigned char>(bytes[end]))) ++end;
+        if (end < bytes.size()) {
+            decoder.Discarding = false;
+            if (IsFinal(static_cast<unsigned char>(bytes[end]))) ++end;
+        }
+        bytes.remove_prefix(end);
     }
     decoder.Pending.append(bytes);
     std::string_view rest = decoder.Pending;
@@ -271,7 +285,11 @@ std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes,
         if (taken == 0) break;
         rest.remove_prefix(taken);
     }
-    if (rest.size() > LongestSequence) rest = {};
+    if (rest.size() > LongestSequence) {
+        // Only a control sequence's parameters grow this long.
+        decoder.Discarding = true;
+        rest = {};
+    }
     decoder.Pending = std::string(rest);
     return events;
 }

@@ -26,6 +26,7 @@ inline constexpr int EscapeDelayMilliseconds = 40;
 
 struct KeyDecoder {
     std::string Pending;  // the unfinished end of what has arrived
+    bool Discarding = false;  // inside an over-long sequence, up to its final byte
 };
 
 // Decodes bytes that arrived quietMilliseconds after the previous ones (the

@@ -7,11 +7,6 @@
 // nothing pending. The same bytes split at any point over two reads with no
 // pause in between, or fed one byte per read, decode to the same events as
 // one read of them all.
-//
-// Known exception, left out of the split check: a control sequence with
-// more parameter bytes than the decoder keeps (LongestSequence, 32) is
-// dropped when it is cut, and the rest of it then arrives as typed
-// characters, while in one read it is dropped whole.
 
 #include <cstdint>
 #include <cstdio>
@@ -70,21 +65,6 @@ std::vector<KeyEvent> Decode(const std::vector<std::string_view>& reads, std::st
     return events;
 }
 
-// True when the bytes hold "ESC [" or "ESC O" followed by so many
-// parameter bytes that the decoder stops keeping the sequence.
-bool HasOverlongSequence(std::string_view bytes) {
-    constexpr std::size_t Kept = 32;
-    for (std::size_t at = 0; at + 1 < bytes.size(); ++at) {
-        if (bytes[at] != '\x1b' || (bytes[at + 1] != '[' && bytes[at + 1] != 'O')) continue;
-        std::size_t end = at + 2;
-        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
-               static_cast<unsigned char>(bytes[end]) <= 0x3F)
-            ++end;
-        if (end - at >= Kept) return true;
-    }
-    return false;
-}
-
 bool Same(const std::vector<KeyEvent>& left, const std::vector<KeyEvent>& right) { return left == right; }
 
 }  // namespace
@@ -94,7 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<KeyEvent> whole = Decode({bytes}, bytes, size);
 
-    if (HasOverlongSequence(bytes)) return 0;
     for (std::size_t split = 1; split < size; ++split) {
         if (!Same(Decode({bytes.substr(0, split), bytes.substr(split)}, bytes, split), whole))
             Fail("a split read decodes differently", bytes, split);

@@ -222,7 +222,25 @@ TEST(KeyDecoder, EndlessSequencesDoNotGrowThePendingBytes) {
     KeyDecoder decoder;
     DecodeKeys(decoder, "\x1b[" + std::string(100, '1'), 0);
     EXPECT_LE(decoder.Pending.size(), 40u);
-    EXPECT_EQ(Show(DecodeKeys(decoder, "~a", 1)), "126 97");
+    // The rest of the sequence, up to its final byte, goes with it.
+    EXPECT_EQ(Show(DecodeKeys(decoder, "~a", 1)), "97");
+}
+
+// Found by the fuzz target: an over-long sequence cut across reads once
+// left its tail to arrive as typed characters, while in one read it was
+// dropped whole.
+TEST(KeyDecoder, AnOverlongSequenceIsDroppedWholeWhereverItIsCut) {
+    const std::string bytes = "\x1b[" + std::string(40, '/') + "Aa";
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+        SCOPED_TRACE(split);
+        KeyDecoder decoder;
+        auto events = DecodeKeys(decoder, bytes.substr(0, split), 0);
+        const auto rest = DecodeKeys(decoder, bytes.substr(split), 0);
+        events.insert(events.end(), rest.begin(), rest.end());
+        EXPECT_EQ(Show(events), "97");
+    }
+    KeyDecoder decoder;
+    EXPECT_EQ(Show(DecodeKeys(decoder, bytes, 0)), "97");
 }
 
 }  // namespace
