@@ -5,15 +5,6 @@
 # A static library whose public headers live in include/ beside its sources.
 function(calculex_library)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
-    if(NOT ARG_SOURCES)
-        # Headers only, so far.
-        add_library(${ARG_NAME} INTERFACE)
-        target_include_directories(${ARG_NAME} INTERFACE
-            $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
-            $<INSTALL_INTERFACE:include>)
-        target_link_libraries(${ARG_NAME} INTERFACE ${ARG_PUBLIC_LIBS} ${ARG_PRIVATE_LIBS})
-        return()
-    endif()
     add_library(${ARG_NAME} STATIC ${ARG_SOURCES})
     target_include_directories(${ARG_NAME} PUBLIC
         $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
@@ -25,12 +16,6 @@ endfunction()
 # A program written into the distribution folder.
 function(calculex_program)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
-    foreach(lib ${ARG_LIBS})
-        if(NOT TARGET ${lib})
-            message(WARNING "${ARG_NAME} not built: ${lib} is missing")
-            return()
-        endif()
-    endforeach()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CALCULEX_DIST_DIR})
