@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -38,11 +39,9 @@ TEST(ConvShow, ConvertsATemperatureAndQuits) {
     ASSERT_TRUE(session.WaitForText(17, "Your choice please:"));
     session.Type("Q");
     const ProgramEnd end = session.WaitForEnd();
-    EXPECT_FALSE(end.TimedOut);
     EXPECT_EQ(end.ExitCode, 0);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.CursorVisible());
+    ExpectTerminalAsFound(session, end);
 }
 
 }  // namespace

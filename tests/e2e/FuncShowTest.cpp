@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -30,19 +31,6 @@ void ExpectLook(const Session& session, int column, int row, std::string_view te
     EXPECT_EQ(look.Foreground, foreground) << "column " << column << ", row " << row;
     EXPECT_EQ(look.Background, background) << "column " << column << ", row " << row;
     EXPECT_EQ(look.Blink, blink) << "column " << column << ", row " << row;
-}
-
-void ExpectTerminalAsFound(Session& session, const ProgramEnd& end) {
-    EXPECT_FALSE(end.TimedOut);
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.CursorVisible());
-    // What the shell writes next comes in the terminal's own colours.
-    session.WriteToTerminal("$");
-    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
-    EXPECT_EQ(look.Text, "$");
-    EXPECT_EQ(look.Foreground, -1);
-    EXPECT_EQ(look.Background, -1);
-    EXPECT_FALSE(look.Blink);
 }
 
 TEST(FuncShow, WelcomeScreenAndMenuInTheirColours) {

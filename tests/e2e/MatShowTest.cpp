@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -73,11 +74,9 @@ TEST(MatShow, TransposesATwoByTwoMatrixAndQuits) {
     ASSERT_NE(WaitForTextAnywhere(session, "Your choice please:"), 0);
     session.Type("q");
     const ProgramEnd end = session.WaitForEnd();
-    EXPECT_FALSE(end.TimedOut);
     EXPECT_EQ(end.ExitCode, 0);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.CursorVisible());
+    ExpectTerminalAsFound(session, end);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -33,19 +34,9 @@ const auto* const noCoreFiles = ::testing::AddGlobalTestEnvironment(new NoCoreFi
 void ExpectEndedBySignalWithTerminalAsFound(Session& session, int signalNumber) {
     session.Signal(signalNumber);
     const ProgramEnd end = session.WaitForEnd();
-    EXPECT_FALSE(end.TimedOut);
     EXPECT_EQ(end.Signal, signalNumber);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.CursorVisible());
-    // What the shell writes next comes in the terminal's own colours.
-    session.WriteToTerminal("$");
-    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
-    EXPECT_EQ(look.Text, "$");
-    EXPECT_EQ(look.Foreground, -1);
-    EXPECT_EQ(look.Background, -1);
-    EXPECT_FALSE(look.Blink);
-    EXPECT_FALSE(look.Bold);
+    ExpectTerminalAsFound(session, end);
 }
 
 // The row of the menu prompt: after the five-row welcome block, the

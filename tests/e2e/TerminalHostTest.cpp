@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -36,26 +37,13 @@ std::string KeyRows(const Session& session) {
     return rows;
 }
 
-void ExpectRestored(Session& session, const ProgramEnd& end) {
-    EXPECT_FALSE(end.TimedOut);
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.CursorVisible());
-    // What the shell writes next comes in the terminal's own colours.
-    session.WriteToTerminal("$");
-    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
-    EXPECT_EQ(look.Text, "$");
-    EXPECT_EQ(look.Foreground, -1);
-    EXPECT_EQ(look.Background, -1);
-    EXPECT_FALSE(look.Blink);
-}
-
 TEST(TerminalHost, DecodesKeysAsThePcKeyboardGivesThem) {
     Session session = StartProbe();
     session.Type("a\r\x7f\x1b[A\x1bOP\x1b[24~\x1bx");
     ASSERT_TRUE(session.WaitForText(8, "key 0:45"));
     EXPECT_EQ(KeyRows(session), "key 97|key 13|key 8|key 0:72|key 0:59|key 0:134|key 0:45");
     session.Type("q");
-    ExpectRestored(session, session.WaitForEnd());
+    ExpectTerminalAsFound(session, session.WaitForEnd());
 }
 
 TEST(TerminalHost, ASequenceSplitAcrossReadsStillDecodes) {
@@ -104,7 +92,7 @@ TEST(TerminalHost, CtrlCWithBreakCheckOnEndsWith255AndRestores) {
     EXPECT_EQ(end.ExitCode, 255);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(session.Row(3), "^C") << KeyRows(session);
-    ExpectRestored(session, end);
+    ExpectTerminalAsFound(session, end);
 }
 
 TEST(TerminalHost, ARunTimeStopWritesOnlyTheMessageToStandardOutput) {
@@ -114,7 +102,7 @@ TEST(TerminalHost, ARunTimeStopWritesOnlyTheMessageToStandardOutput) {
     EXPECT_EQ(end.ExitCode, 2);
     EXPECT_TRUE(testing::IsSubstring("", "", "Runtime error 002 at ", end.StandardOutput));
     EXPECT_EQ(end.StandardOutput.size(), std::string("Runtime error 002 at 0000:0000.\n").size());
-    ExpectRestored(session, end);
+    ExpectTerminalAsFound(session, end);
 }
 
 TEST(TerminalHost, AFloatingPointFaultStopsWith200AndRestores) {
@@ -123,7 +111,7 @@ TEST(TerminalHost, AFloatingPointFaultStopsWith200AndRestores) {
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 200);
     EXPECT_EQ(end.StandardOutput.substr(0, 21), "Runtime error 200 at ");
-    ExpectRestored(session, end);
+    ExpectTerminalAsFound(session, end);
 }
 
 TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
@@ -135,7 +123,7 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
         const ProgramEnd end = session.WaitForEnd();
         EXPECT_EQ(end.Signal, signalNumber) << strsignal(signalNumber);
         EXPECT_EQ(end.StandardOutput, "");
-        ExpectRestored(session, end);
+        ExpectTerminalAsFound(session, end);
     }
 }
 
@@ -151,7 +139,7 @@ TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
     ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }, 5000ms));
     EXPECT_NE(session.SettingsNow(), session.SettingsBefore());
     session.Type("q");
-    ExpectRestored(session, session.WaitForEnd());
+    ExpectTerminalAsFound(session, session.WaitForEnd());
 }
 
 TEST(TerminalHost, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBack) {
@@ -189,7 +177,7 @@ TEST(TerminalHost, KeysTypedAheadOfTheEndStayForTheShell) {
     session.Type("q\x1b[Axyz\r");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 0);
-    ExpectRestored(session, end);
+    ExpectTerminalAsFound(session, end);
     EXPECT_EQ(session.UnreadInput(), "\x1b[Axyz\r");
 }
 
