@@ -12,10 +12,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <string>
 #include <random>
 #include <vector>
 
 #include "InverseSearch.hpp"
+#include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
 
 namespace calculex::mathkit {
@@ -94,17 +97,28 @@ void Run(benchmark::State& state, const std::vector<Extended>& arguments, F&& fu
     state.SetItemsProcessed(state.iterations());
 }
 
-// NameKit times the kit's call, NameLibrary the C library's, on the same
-// arguments.
-#define CALCULEX_PAIR(Name, Arguments, KitCall, LibraryCall)                    \
-    void Name##Kit(benchmark::State& state) {                                   \
-        Run(state, Arguments(), [](const Extended& x) { return KitCall; });     \
-    }                                                                           \
-    void Name##Library(benchmark::State& state) {                               \
-        Run(state, Arguments(), [](const Extended& x) { return LibraryCall; }); \
-    }                                                                           \
-    BENCHMARK(Name##Kit);                                                       \
-    BENCHMARK(Name##Library)
+// Runs a kit benchmark with the traps on, as the programs run the kit, and
+// puts the control word back afterwards.
+template <class F>
+void RunTrapped(benchmark::State& state, const std::vector<Extended>& arguments, F&& function) {
+    const std::uint16_t saved = fp::ControlWord();
+    fp::EnableTraps();
+    Run(state, arguments, function);
+    fp::ClearFlags();
+    fp::SetControlWord(saved);
+}
+
+// Name/TrapsOn and Name/TrapsOff time the kit's call with the traps on (as
+// in the programs) and off (as in a program that links only the kit);
+// Name/Library times the C library's function on the same arguments, with
+// its default control word. The ratios to Name/Library are printed last.
+#define CALCULEX_PAIR(Name, Arguments, KitCall, LibraryCall)                           \
+    BENCHMARK_CAPTURE(RunTrapped, Name/TrapsOn, Arguments(),                           \
+                      [](const Extended& x) { return KitCall; });                      \
+    BENCHMARK_CAPTURE(Run, Name/TrapsOff, Arguments(),                                 \
+                      [](const Extended& x) { return KitCall; });                      \
+    BENCHMARK_CAPTURE(Run, Name/Library, Arguments(),                                  \
+                      [](const Extended& x) { return LibraryCall; })
 
 CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), std::acos(x));
 CALCULEX_PAIR(ArcSin, ArcSinArguments, ArcSin(x), std::asin(x));
@@ -119,16 +133,58 @@ CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1),
 CALCULEX_PAIR(Power, ExponentArguments, Power(2.5L, x), std::pow(2.5L, x));
 CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
 
-void FactorialKit(benchmark::State& state) {
-    const auto n = static_cast<std::int32_t>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(Factorial(n));
+// Factorial(n) for n = 20, 170, 1700, beside tgammal(n + 1).
+const std::vector<Extended>& FactorialArguments(int n) {
+    static std::vector<Extended> values[3];
+    std::vector<Extended>& these = values[n == 20 ? 0 : n == 170 ? 1 : 2];
+    if (these.empty()) these.assign(1, n);
+    return these;
 }
-void FactorialLibrary(benchmark::State& state) {
-    const auto n = static_cast<Extended>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(std::tgamma(n + 1));
-}
-BENCHMARK(FactorialKit)->Arg(20)->Arg(170)->Arg(1700);
-BENCHMARK(FactorialLibrary)->Arg(20)->Arg(170)->Arg(1700);
+#define CALCULEX_FACTORIAL(N)                                                           \
+    CALCULEX_PAIR(Factorial##N, [] { return FactorialArguments(N); },                   \
+                  Factorial(static_cast<std::int32_t>(x)), std::tgamma(x + 1))
+CALCULEX_FACTORIAL(20);
+CALCULEX_FACTORIAL(170);
+CALCULEX_FACTORIAL(1700);
+
+// Collects the real time of every run and, after the usual report, prints
+// each kit time as a ratio to the C library's time under the same name.
+class RatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            // "Run/Name/TrapsOn" and the like, with any suffix: keep "Name/TrapsOn".
+            std::string name = run.run_name.function_name;
+            name.erase(0, name.find('/') + 1);
+            const std::size_t slash = name.find('/', name.find('/') + 1);
+            if (slash != std::string::npos) name.erase(slash);
+            times_[name] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-22s %12s %12s %12s %9s %9s\n", "function", "traps on", "traps off",
+                    "C library", "on/lib", "off/lib");
+        for (const auto& [name, time] : times_) {
+            const std::size_t at = name.rfind("/Library");
+            if (at == std::string::npos || at + 8 != name.size()) continue;
+            const std::string stem = name.substr(0, at);
+            const double on = Find(stem + "/TrapsOn"), off = Find(stem + "/TrapsOff");
+            std::printf("%-22s %9.1f ns %9.1f ns %9.1f ns %9.2f %9.2f\n",
+                        stem.c_str(), on, off, time, on / time,
+                        off / time);
+        }
+    }
+
+  private:
+    double Find(const std::string& name) const {
+        const auto found = times_.find(name);
+        return found == times_.end() ? 0 : found->second;
+    }
+    std::map<std::string, double> times_;
+};
 
 // Minimum, median and maximum of the iterations over a sweep.
 void PrintIterations(const char* name, const char* range,
@@ -181,7 +237,8 @@ int main(int argc, char** argv) {
     calculex::mathkit::PrintIterationCounts();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    calculex::mathkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
