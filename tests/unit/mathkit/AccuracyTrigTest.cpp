@@ -1,5 +1,5 @@
-// The tangent, the hyperbolic functions, the hypotenuse and the factorial
-// against MPFR at 256 bits: each function swept over its whole
+// The inverse cosine and sine, the tangent, the hypotenuse and the
+// factorial against MPFR at 256 bits: each function swept over its whole
 // accepted domain and over the stretches where a careless method loses
 // digits (next to the refused bands, near 1, tiny arguments, the ends of
 // the range). Every call runs with the traps on, so a fault stops the
@@ -18,6 +18,43 @@ namespace {
 
 using namespace accuracy;
 
+TEST(Accuracy, ArcCos) {
+    auto accepted = [](Arguments& a) {
+        Extended x;
+        do x = a.Uniform(-1, 1);
+        while (std::fabs(x) > 0.99999999L && std::fabs(x) < 0.9999999999999L);
+        return x;
+    };
+    Sweep(
+        "ArcCos", ArcCos, mpfr_acos,
+        {{"all accepted", 40000, accepted},
+         {"below the band", 15000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999L, 0.99999999L); }},
+         {"above the band", 15000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.9999999999999L, 1); }},
+         {"towards the band", 10000,
+          [](Arguments& a) { return a.Sign() * a.Uniform(0.99999L, 0.9999999L); }},
+         {"tiny", 15000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -2); }},
+         {"near one half", 15000, [](Arguments& a) { return a.Sign() * a.Uniform(0.49L, 0.51L); }}},
+        {0, 1, -1, 0.5L, -0.5L, 0.99999999L, -0.99999999L, 0.9999999999999L, -0.9999999999999L,
+         std::nextafter(1.0L, 0.0L), -std::nextafter(1.0L, 0.0L), 0xa.37455582abd40fbp-4L},
+        Limit);
+}
+
+TEST(Accuracy, ArcSin) {
+    Sweep("ArcSin", ArcSin, mpfr_asin,
+          {{"all accepted", 40000, [](Arguments& a) { return a.Uniform(-0.99999998L, 1); }},
+           {"tiny", 20000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -2); }},
+           {"next to 1", 20000, [](Arguments& a) { return a.Uniform(0.9999999L, 1); }},
+           {"next to -1", 15000, [](Arguments& a) { return a.Uniform(-0.99999998L, -0.9999999L); }},
+           {"at the change of form", 15000,
+            [](Arguments& a) { return a.Sign() * a.Uniform(0.84L, 0.86L); }},
+           {"nearest to 1", 10000, [](Arguments& a) { return a.Uniform(0.9999999999999L, 1); }}},
+          {0, 1, 0.5L, -0.5L, -0.99999998L, 0.99999998L, 6.3E-31L, -0xc.a43412a02c226d5p-4L,
+           std::nextafter(1.0L, 0.0L)},
+          Limit);
+}
+
 TEST(Accuracy, Tangent) {
     Sweep("Tangent", Tangent, mpfr_tan,
           {{"-10 to 10", 40000, [](Arguments& a) { return a.Uniform(-10, 10); }},
@@ -30,25 +67,6 @@ TEST(Accuracy, Tangent) {
                 return pole + a.Sign() * a.Spread(-60, -10);
             }}},
           {0, 1, -1}, Limit);
-}
-
-std::vector<Range> HyperbolicRanges() {
-    return {{"-L to L", 30000, [](Arguments& a) { return a.Uniform(-L, L); }},
-            {"-3 to 3", 30000, [](Arguments& a) { return a.Uniform(-3, 3); }},
-            {"tiny", 20000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, 0); }},
-            {"at the change of form", 10000,
-             [](Arguments& a) { return a.Sign() * a.Uniform(0.99L, 1.01L); }},
-            {"next to L", 10000, [](Arguments& a) { return a.Sign() * a.Uniform(L - 1, L); }}};
-}
-
-TEST(Accuracy, HypCos) {
-    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), {0, 1, -1, L, -L}, Limit);
-}
-TEST(Accuracy, HypSin) {
-    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), {0, 1, -1, L, -L, 0x1p-66L}, Limit);
-}
-TEST(Accuracy, HypTan) {
-    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), {0, 1, -1, L, -L, 0x1p-66L}, Limit);
 }
 
 TEST(Accuracy, Hypotenuse) {
