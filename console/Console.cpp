@@ -306,6 +306,22 @@ bool KeyPressed() {
     return state.pendingKeyCode != 0 || !state.typeAhead.empty() || platform::HostKeyWaiting();
 }
 
+void WaitForKeyPressed() {
+    while (!KeyPressed()) {
+        if (platform::HostWaitForKey()) {
+            Receive(KeyEvent{0, 0, true});
+            // Only the break: the keys waiting behind it are not taken here.
+            if (state.pendingBreak) StopOnBreak();
+        }
+    }
+}
+
+bool BreakPending() {
+    if (!state.breakCheck) return false;
+    ReceiveArrived();
+    return state.pendingBreak;
+}
+
 char ReadKey() {
     if (state.pendingKeyCode != 0) {
         const char code = static_cast<char>(state.pendingKeyCode);

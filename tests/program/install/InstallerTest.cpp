@@ -259,6 +259,7 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
     installation.InstallDirName = "korvo";
     Folder("c/korvo");
     ASSERT_EQ(chdir((folder + "/c").c_str()), 0);
+    ASSERT_EQ(platform::OpenDirectory("korvo", installation.Target), 0);
     const script::Outcome outcome = script::Run([] { CopyInstallFiles(CurrentInstallation()); });
     EXPECT_TRUE(outcome.Ended);
     Lines names = {"funcshow", "korvo.doc", platform::ProgramFileName()};
@@ -409,17 +410,20 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     Lines expected = {"Ready to install files..."};
     for (const std::string& name : listed) {
         if (name == "broken") {
-            expected.push_back("Cannot copy broken: No such file or directory");
+            expected.push_back("broken  not copied: No such file or directory");
         } else if (name == "pipe") {
-            expected.push_back("Cannot copy pipe: not a regular file");
+            expected.push_back("pipe  not copied: not a regular file");
         } else {
             expected.push_back(name);
         }
     }
+    // The failures again at the end, where they stay in view.
     expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
                                      "Installation incomplete: some files were not copied or removed.",
-                                     "Press <ENTER> to continue"});
+                                     "Cannot copy broken: No such file or directory",
+                                     "Cannot copy pipe: not a regular file", "Press <ENTER> to continue"});
     EXPECT_EQ(ShownRows(), expected);
+    EXPECT_EQ(script::CursorRow(), static_cast<int>(expected.size()) + 1);
 
     std::filesystem::remove_all(folder + "/c/korvo");
     ASSERT_EQ(chdir(source.c_str()), 0);
