@@ -307,12 +307,17 @@ bool KeyPressed() {
 }
 
 void WaitForKeyPressed() {
-    while (!KeyPressed()) {
+    for (;;) {
+        if (state.pendingKeyCode != 0 || !state.typeAhead.empty()) return;
+        // The host is asked even when a key has arrived: a Ctrl-Break
+        // ahead of it is a break, not a key.
         if (platform::HostWaitForKey()) {
             Receive(KeyEvent{0, 0, true});
-            // Only the break: the keys waiting behind it are not taken here.
+            // Only the break is taken here, not the keys behind it.
             if (state.pendingBreak) StopOnBreak();
+            continue;
         }
+        if (KeyPressed()) return;
     }
 }
 

@@ -23,6 +23,8 @@ struct Way {
     bool SourceElsewhere;  // the source on /dev/shm, the target in /tmp
 };
 
+void PrintTo(const Way& way, std::ostream* stream) { *stream << way.Name; }
+
 class FileCopyTest : public testing::TemporaryDrives, public ::testing::WithParamInterface<Way> {
 protected:
     void SetUp() override {
