@@ -1,6 +1,6 @@
 // The installer on the scripted host, with its drives mapped to temporary
 // folders: each screen in turn, the drive prompt's answers, the refusal,
-// the whole run, the incomplete copy, and the stops.
+// the whole run, the incomplete copy and its last screen, and the stops.
 
 #include <algorithm>
 #include <string>
@@ -223,6 +223,19 @@ TEST_F(InstallerTest, AnExistingKorvoIsRefusedAndLeftAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/c/korvo"), {}), 1);
     EXPECT_TRUE(CurrentInstallation().CommandTails.empty());
     EXPECT_EQ(script::Pauses().back(), 2000);  // no pause after the refusal
+
+    // Ctrl-Break is no key here either: it ends the installer.
+    ASSERT_EQ(chdir(source.c_str()), 0);
+    script::Reset();
+    script::TypeLine("");
+    script::TypeLine("c");
+    script::PressBreak();
+    script::Type("q");
+    outcome = script::Run(installer::Run);
+    ASSERT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.ExitCode, 255);
+    EXPECT_EQ(script::RowText(7), "^C");
+    EXPECT_EQ(ReadFile(folder + "/c/korvo/mine.txt"), "my own material");
 }
 
 TEST_F(InstallerTest, AFileNamedKorvoIsRefusedToo) {
@@ -441,7 +454,88 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/c/korvo/funcshow"));
 }
 
+TEST_F(WholeRunTest, TheLastScreenListsAsManyFailuresAsFit) {
+    // Thirty links to nothing, with names of many lengths, some taking
+    // several rows; they come after the files that copy.
+    for (int index = 0; index < 30; ++index) {
+        const std::string name = "zz" + std::to_string(index + 10) + std::string(static_cast<std::size_t>(index * 9 % 130), 'n');
+        std::filesystem::create_symlink(folder + "/nowhere", source + "/" + name);
+    }
+    script::TypeLine("");
+    script::TypeLine("C");
+    const script::Outcome outcome = script::Run(installer::Run);
+    ASSERT_FALSE(outcome.Ended);
+    const Installation& installation = CurrentInstallation();
+    ASSERT_EQ(installation.Failures.size(), 30u);
+    EXPECT_EQ(script::RowText(1), "Installation incomplete: some files were not copied or removed.");
+    EXPECT_EQ(script::RowText(24), "Press <ENTER> to continue");
+    EXPECT_EQ(script::CursorRow(), 25);
+    const std::string more = script::RowText(23);
+    ASSERT_EQ(more.rfind("and ", 0), 0u) << more;
+    const std::size_t left = std::stoul(more.substr(4));
+    const std::size_t shown = installation.Failures.size() - left;
+    // Rows 2 to 22 hold the first failures, each from the start of a row,
+    // and the next one would not have fitted.
+    std::string rows;
+    for (int row = 2; row <= 22; ++row) rows += script::Row(row);
+    std::string expected;
+    for (std::size_t index = 0; index < shown; ++index) {
+        std::string text = installation.Failures[index];
+        text.resize((text.size() / 80 + 1) * 80, ' ');
+        expected += text;
+    }
+    EXPECT_EQ(rows.substr(0, expected.size()), expected);
+    EXPECT_EQ(rows.substr(expected.size()), std::string(rows.size() - expected.size(), ' '));
+    EXPECT_GT(expected.size() / 80 + installation.Failures[shown].size() / 80 + 1 + 1, 22u);
+    EXPECT_EQ(installation.Failures.front().rfind("Cannot copy zz10: ", 0), 0u);
+}
+
 // ---- Stops ----------------------------------------------------------------
+
+TEST_F(InstallerTest, ASourceThatHasGoneStopsWith003BeforeAnythingIsClaimed) {
+    // The source folder removed before each step that relies on it.
+    struct Case {
+        const char* Point;
+        bool KorvoThere;  // then the step is the refusal's return
+    };
+    for (const Case each : {Case{"source screen", false}, Case{"directory", false}, Case{"copy", false},
+                            Case{"refusal", true}}) {
+        const std::string point = each.Point;
+        std::filesystem::remove_all(folder + "/c/korvo");
+        if (each.KorvoThere) Folder("c/korvo");
+        const std::string from = Folder("a/SETUP");
+        WriteFile(from + "/korvo.doc", "docs");
+        ASSERT_EQ(chdir(from.c_str()), 0);
+        platform::CloseDirectory(CurrentInstallation().Source);
+        platform::CloseDirectory(CurrentInstallation().Target);
+        CurrentInstallation() = Installation{};
+        CurrentInstallation().TargetPath = "C";
+        script::Reset();
+        script::Type("k");
+        if (point != "source screen") {
+            script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
+            if (point == "copy") script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+        }
+        std::filesystem::remove_all(from);
+        const script::Outcome outcome = script::Run([] {
+            Installation& installation = CurrentInstallation();
+            if (installation.Source.Descriptor < 0) ShowSourceDirectory(installation);
+            if (installation.Target.Descriptor < 0) CreateInstallDirectory(installation);
+            CopyInstallFiles(installation);
+        });
+        ASSERT_TRUE(outcome.Ended) << point;
+        EXPECT_EQ(outcome.ExitCode, 3) << point;
+        EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 003 at ", 0), 0u) << point;
+        for (const std::string& row : script::Rows()) {
+            EXPECT_EQ(row.find("Your disk is in drive"), std::string::npos) << point;
+            EXPECT_EQ(row.find("has been made"), std::string::npos) << point;
+            EXPECT_EQ(row.find("Ready to install files"), std::string::npos) << point;
+        }
+        // Nothing made, or the empty directory made taken away again; an
+        // existing korvo stays.
+        EXPECT_EQ(std::filesystem::exists(folder + "/c/korvo"), each.KorvoThere) << point;
+    }
+}
 
 TEST_F(InstallerTest, AFailedReturnStopsTheProgram) {
     struct Case {
