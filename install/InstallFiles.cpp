@@ -129,8 +129,9 @@ void NoteFailure(Installation& installation, const std::string& text) {
 
 enum class FileOutcome { Copied, NotCopied, LeftOut, Stopped };
 
-FileOutcome CopyOneFile(Installation& installation, const std::string& name) {
-    platform::FileCopyJob copy;
+// Stopped, the copy is left for the caller to drop once the screen says so:
+// dropping a large unfinished file takes the file system a moment.
+FileOutcome CopyOneFile(Installation& installation, const std::string& name, platform::FileCopyJob& copy) {
     const platform::CopyStart start = platform::StartFileCopy(installation.Source, installation.Target, name, copy);
     if (start == platform::CopyStart::LeftOut) return FileOutcome::LeftOut;
     console::WriteText(PrintableText(name));
@@ -140,7 +141,6 @@ FileOutcome CopyOneFile(Installation& installation, const std::string& name) {
         ShowProgress(place, copy, true);
         while (!copy.Done) {
             if (StopAsked()) {
-                platform::AbandonFileCopy(copy);
                 ClearProgress(place);
                 console::WriteText("  stopped, not copied");
                 console::WriteLine();
@@ -169,10 +169,12 @@ void WriteCount(const Installation& installation) {
 }
 
 // After a stop: what was copied, then the end the key or signal asked for.
-[[noreturn]] void EndStopped(const Installation& installation, const std::string& name) {
+[[noreturn]] void EndStopped(const Installation& installation, const std::string& name,
+                             platform::FileCopyJob& copy) {
     WriteCount(installation);
     console::WriteText("Installation stopped at " + PrintableText(name) +
                        ": it and the files after it were not copied.");
+    platform::AbandonFileCopy(copy);
     // A signal held back acts here, and ends the program as it would have.
     platform::ReleaseStopSignals();
     // A Ctrl-Break acts at the next write: "^C", exit code 255.
@@ -193,8 +195,9 @@ void CopyFiles(Installation& installation) {
     {
         BreakHeldBack held;
         platform::HoldStopSignals();
+        platform::FileCopyJob copy;
         for (const std::string& name : names) {
-            if (CopyOneFile(installation, name) == FileOutcome::Stopped) EndStopped(installation, name);
+            if (CopyOneFile(installation, name, copy) == FileOutcome::Stopped) EndStopped(installation, name, copy);
         }
         WriteCount(installation);
         platform::ReleaseStopSignals();

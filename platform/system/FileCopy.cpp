@@ -147,6 +147,9 @@ void SyncBehind(FileCopyJob& copy) {
         const auto from = static_cast<off_t>(copy.SyncedTo);
         sync_file_range(copy.Output, from, start - from,
                         SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        // Written: its pages need not stay in memory, where they would
+        // only have to be thrown away if the copy is abandoned.
+        posix_fadvise(copy.Output, from, start - from, POSIX_FADV_DONTNEED);
     }
     copy.SyncedTo = copy.SyncStartedTo;
     copy.SyncStartedTo = copy.Position;

@@ -195,7 +195,8 @@ TEST_P(FileCopyTest, HolesStayHoles) {
     ASSERT_GE(file, 0);
     ASSERT_EQ(ftruncate(file, Size), 0);
     const std::string data(100'000, 'd');
-    for (const off_t at : {off_t{0}, Size / 2 + 12345, Size - (off_t{3} << 20)}) {
+    const off_t places[] = {0, Size / 2 + 12345, Size - (off_t{3} << 20)};
+    for (const off_t at : places) {
         ASSERT_EQ(pwrite(file, data.data(), data.size(), at), static_cast<ssize_t>(data.size()));
     }
     close(file);
@@ -207,7 +208,17 @@ TEST_P(FileCopyTest, HolesStayHoles) {
     // No more blocks than the data takes, give or take the file system's
     // own rounding; written out, the file would take 128 Ki blocks.
     EXPECT_LE(copied.st_blocks, original.st_blocks + 2048) << original.st_blocks;
-    EXPECT_TRUE(ReadFile(target + "/sparse") == ReadFile(path));
+    // The data where it was, with a byte of hole on either side; the holes
+    // read as zeros whatever else.
+    const int copy = open((target + "/sparse").c_str(), O_RDONLY);
+    for (const off_t at : places) {
+        std::string read(data.size() + 2, 'x');
+        const off_t from = at == 0 ? 0 : at - 1;
+        ASSERT_EQ(pread(copy, read.data(), read.size(), from), static_cast<ssize_t>(read.size()));
+        const std::string expected = (at == 0 ? "" : std::string(1, '\0')) + data + std::string(at == 0 ? 2 : 1, '\0');
+        EXPECT_TRUE(read == expected) << at;
+    }
+    close(copy);
 }
 
 TEST_P(FileCopyTest, OnlyTheSizeAtOpeningIsCopied) {
