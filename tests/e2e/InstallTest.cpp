@@ -342,42 +342,47 @@ TEST_F(InstallTest, RefusedAnswersAtTheDrivePrompt) {
     EXPECT_FALSE(fs::exists(root + "/c/korvo"));
 }
 
-TEST_F(InstallTest, CtrlCAtTheBannerEndsWith255) {
+// The two waits for any key: the first screen and the refusal.
+struct KeyWait {
+    const char* Name;
+    bool Refusal;
+};
+
+void PrintTo(const KeyWait& wait, std::ostream* stream) { *stream << wait.Name; }
+
+class KeyWaitTest : public InstallTest, public ::testing::WithParamInterface<KeyWait> {};
+
+TEST_P(KeyWaitTest, CostsNothingAndCtrlCEndsWith255LeavingNothingToRead) {
     const std::string source = root + "/a";
     MakeDistribution(source);
+    if (GetParam().Refusal) fs::create_directories(root + "/c/korvo");
     Session session = Start(source);
-    ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
-    // The wait for a key costs nothing while nobody types.
+    if (GetParam().Refusal) {
+        PassBannerAndSource(session, "A:\\");
+        session.Type("C\r");
+        ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
+    } else {
+        ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    }
     ExpectIdle(session);
     session.Type("\x03");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 255);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.WaitForText(10, "^C", 1000ms));
+    EXPECT_TRUE(session.WaitForText(GetParam().Refusal ? 7 : 10, "^C", 1000ms));
     EXPECT_TRUE(session.CursorVisible());
     EXPECT_EQ(session.UnreadInput(), "");
-    EXPECT_FALSE(fs::exists(root + "/c/korvo"));
+    // Nothing made, and an existing korvo left as it was.
+    EXPECT_EQ(fs::exists(root + "/c/korvo"), GetParam().Refusal);
+    if (GetParam().Refusal) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 0);
+    }
 }
 
-TEST_F(InstallTest, CtrlCAtTheRefusalEndsWith255AndLeavesNothingToRead) {
-    const std::string source = root + "/a";
-    MakeDistribution(source);
-    fs::create_directories(root + "/c/korvo");
-    Session session = Start(source);
-    PassBannerAndSource(session, "A:\\");
-    session.Type("C\r");
-    ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
-    ExpectIdle(session);
-    session.Type("\x03");
-    const ProgramEnd end = session.WaitForEnd();
-    EXPECT_EQ(end.ExitCode, 255);
-    EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_EQ(session.Row(7), "^C");
-    EXPECT_EQ(session.UnreadInput(), "");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Waits, KeyWaitTest,
+                         ::testing::Values(KeyWait{"TheBanner", false}, KeyWait{"TheRefusal", true}),
+                         [](const ::testing::TestParamInfo<KeyWait>& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     // Were any of these names handed to a shell, a file RAN1 .. RAN7 would
