@@ -38,9 +38,11 @@ void CreateInstallDirectory(Installation& installation) {
     }
     // Held at once, links refused: the copy goes into this directory even
     // if another is put in its place during the pause.
-    installation.TargetError = platform::OpenDirectory(installation.InstallDirName, installation.Target);
+    installation.TargetError =
+        platform::OpenDirectory(installation.InstallDirName, installation.Target);
     installation.TargetPath = platform::CurrentDirectory();
-    console::WriteText(PrintableText(installation.TargetPath + installation.InstallDirName) + " has been made...");
+    console::WriteText(PrintableText(installation.TargetPath + installation.InstallDirName) +
+                       " has been made...");
     console::WriteLine();
     console::Pause(4000);
 }

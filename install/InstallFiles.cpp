@@ -58,7 +58,7 @@ int RowsTaken(std::size_t length) { return static_cast<int>(length / console::Sc
 // While the copy runs, screen writes leave a Ctrl-Break alone: it is looked
 // for between two parts of a file, where the file can be dropped first.
 class BreakHeldBack {
-public:
+  public:
     BreakHeldBack() { console::SetBreakCheck(false); }
     ~BreakHeldBack() { console::SetBreakCheck(true); }
     BreakHeldBack(const BreakHeldBack&) = delete;
@@ -131,8 +131,10 @@ enum class FileOutcome { Copied, NotCopied, LeftOut, Stopped };
 
 // Stopped, the copy is left for the caller to drop once the screen says so:
 // dropping a large unfinished file takes the file system a moment.
-FileOutcome CopyOneFile(Installation& installation, const std::string& name, platform::FileCopyJob& copy) {
-    const platform::CopyStart start = platform::StartFileCopy(installation.Source, installation.Target, name, copy);
+FileOutcome CopyOneFile(Installation& installation, const std::string& name,
+                        platform::FileCopyJob& copy) {
+    const platform::CopyStart start =
+        platform::StartFileCopy(installation.Source, installation.Target, name, copy);
     if (start == platform::CopyStart::LeftOut) return FileOutcome::LeftOut;
     console::WriteText(PrintableText(name));
     ProgressPlace place = PlaceProgress(copy);
@@ -187,8 +189,8 @@ void CopyFiles(Installation& installation) {
     std::vector<std::string> names;
     const int listError = platform::ListDirectory(installation.Source, names);
     if (listError != 0) {
-        const std::string text =
-            "Cannot read " + PrintableText(installation.SourceDirectory) + ": " + platform::HostErrorText(listError);
+        const std::string text = "Cannot read " + PrintableText(installation.SourceDirectory) +
+                                 ": " + platform::HostErrorText(listError);
         WriteRow(text);
         NoteFailure(installation, text);
     }
@@ -197,7 +199,8 @@ void CopyFiles(Installation& installation) {
         platform::HoldStopSignals();
         platform::FileCopyJob copy;
         for (const std::string& name : names) {
-            if (CopyOneFile(installation, name, copy) == FileOutcome::Stopped) EndStopped(installation, name, copy);
+            if (CopyOneFile(installation, name, copy) == FileOutcome::Stopped)
+                EndStopped(installation, name, copy);
         }
         WriteCount(installation);
         platform::ReleaseStopSignals();
@@ -212,7 +215,8 @@ void RemoveInstallerCopy(Installation& installation) {
     if (std::find(copied.begin(), copied.end(), name) == copied.end()) return;
     const int error = platform::RemoveDirectoryFile(installation.Target, name);
     if (error != 0) {
-        const std::string text = "Cannot remove " + PrintableText(name) + ": " + platform::HostErrorText(error);
+        const std::string text =
+            "Cannot remove " + PrintableText(name) + ": " + platform::HostErrorText(error);
         WriteRow(text);
         NoteFailure(installation, text);
     }
@@ -232,7 +236,8 @@ void ShowFailures(const Installation& installation) {
         WriteRow(failures[shown]);
         rows += needed;
     }
-    if (shown < failures.size()) WriteRow("and " + std::to_string(failures.size() - shown) + " more");
+    if (shown < failures.size())
+        WriteRow("and " + std::to_string(failures.size() - shown) + " more");
     WriteRow("Press <ENTER> to continue");
 }
 
@@ -259,14 +264,15 @@ void CopyInstallFiles(Installation& installation) {
     WriteRow("Ready to install files...");
     // Read as the system reads it; nothing here needs an interpreter.
     installation.CommandInterpreter = platform::EnvironmentValue("COMSPEC");
-    installation.CommandLine =
-        CopyCommand(installation.SourceDirectory, installation.TargetPath, installation.InstallDirName);
+    installation.CommandLine = CopyCommand(installation.SourceDirectory, installation.TargetPath,
+                                           installation.InstallDirName);
     installation.CommandTails.push_back(CommandTail(installation.CommandLine));
 
     const bool targetOpen = installation.Target.Descriptor >= 0;
     if (!targetOpen) {
-        const std::string text = "Cannot open " + PrintableText(installation.TargetPath + installation.InstallDirName) +
-                                 ": " + platform::HostErrorText(installation.TargetError);
+        const std::string text =
+            "Cannot open " + PrintableText(installation.TargetPath + installation.InstallDirName) +
+            ": " + platform::HostErrorText(installation.TargetError);
         WriteRow(text);
         NoteFailure(installation, text);
     } else {
@@ -281,8 +287,10 @@ void CopyInstallFiles(Installation& installation) {
         // The new names on disk too, not only the files' contents.
         const int error = platform::SyncDirectory(installation.Target);
         if (error != 0) {
-            NoteFailure(installation, "Cannot save " + PrintableText(installation.TargetPath + installation.InstallDirName) +
-                                          ": " + platform::HostErrorText(error));
+            NoteFailure(installation,
+                        "Cannot save " +
+                            PrintableText(installation.TargetPath + installation.InstallDirName) +
+                            ": " + platform::HostErrorText(error));
         }
     }
 

@@ -16,8 +16,9 @@ namespace calculex::installer {
 
 // Exit codes beyond the run-time stops.
 inline constexpr int RefusalExitCode = 1;
-inline constexpr int IncompleteExitCode = 4;  // a file not copied, or the installer's copy not removed
-inline constexpr int BreakExitCode = 255;      // as the console ends a run on Ctrl-Break
+inline constexpr int IncompleteExitCode =
+    4;                                     // a file not copied, or the installer's copy not removed
+inline constexpr int BreakExitCode = 255;  // as the console ends a run on Ctrl-Break
 
 inline constexpr char InstallDirectoryName[] = "korvo";
 

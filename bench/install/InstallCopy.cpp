@@ -51,7 +51,8 @@ struct Setup {
 
 Session StartAndChooseC(const Setup& setup) {
     fs::remove_all(setup.Root + "/c/korvo");
-    Session session = Session::Start({.Program = setup.Source + "/install", .WorkingDirectory = setup.Source});
+    Session session =
+        Session::Start({.Program = setup.Source + "/install", .WorkingDirectory = setup.Source});
     session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)", Slow);
     session.Type("\r");
     session.WaitForText(7, "( C  ):", Slow);
@@ -63,7 +64,8 @@ Session StartAndChooseC(const Setup& setup) {
 double CopyWithCp(const Setup& setup) {
     const std::string to = setup.Root + "/cp-copy";
     const auto start = std::chrono::steady_clock::now();
-    const std::string command = "cp '" + setup.Source + "/0large.dat' '" + to + "' && sync '" + to + "'";
+    const std::string command =
+        "cp '" + setup.Source + "/0large.dat' '" + to + "' && sync '" + to + "'";
     if (std::system(command.c_str()) != 0) return -1;
     const double time = Milliseconds(std::chrono::steady_clock::now() - start).count();
     fs::remove(to);
@@ -84,7 +86,8 @@ int main(int argc, char** argv) {
     struct statvfs status {};
     if (statvfs(base.c_str(), &status) != 0 ||
         static_cast<double>(status.f_bavail) * status.f_frsize < 3.0 * mebibytes * (1 << 20)) {
-        std::fprintf(stderr, "not enough free space in %s for 3 x %zu MiB\n", base.c_str(), mebibytes);
+        std::fprintf(stderr, "not enough free space in %s for 3 x %zu MiB\n", base.c_str(),
+                     mebibytes);
         return 1;
     }
     char pattern[4096];
@@ -95,13 +98,16 @@ int main(int argc, char** argv) {
     fs::create_directories(setup.Source);
     fs::create_directories(setup.Root + "/c");
     for (const auto& entry : fs::directory_iterator(DistributionFolder())) {
-        if (entry.is_regular_file()) fs::copy_file(entry.path(), setup.Source + "/" + entry.path().filename().string());
+        if (entry.is_regular_file())
+            fs::copy_file(entry.path(), setup.Source + "/" + entry.path().filename().string());
     }
     {
         std::string block(1 << 20, 'x');
-        for (std::size_t index = 0; index < block.size(); ++index) block[index] = static_cast<char>(index * 131 + 7);
+        for (std::size_t index = 0; index < block.size(); ++index)
+            block[index] = static_cast<char>(index * 131 + 7);
         std::ofstream file(setup.Source + "/0large.dat", std::ios::binary);
-        for (std::size_t count = 0; count < mebibytes; ++count) file.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (std::size_t count = 0; count < mebibytes; ++count)
+            file.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     const std::string setting = "A=" + setup.Source + ";C=" + setup.Root + "/c;D=";
     setenv("CALCULEX_DRIVES", setting.c_str(), 1);
@@ -113,8 +119,9 @@ int main(int argc, char** argv) {
         const double installer = Milliseconds(std::chrono::steady_clock::now() - start).count();
         session.WaitForEnd(Slow);
         const double cp = CopyWithCp(setup);
-        std::printf("copy of %zu MiB: installer %.0f ms (%.0f MiB/s), cp + sync %.0f ms (%.0f MiB/s)\n", mebibytes,
-                    installer, mebibytes / installer * 1000, cp, mebibytes / cp * 1000);
+        std::printf(
+            "copy of %zu MiB: installer %.0f ms (%.0f MiB/s), cp + sync %.0f ms (%.0f MiB/s)\n",
+            mebibytes, installer, mebibytes / installer * 1000, cp, mebibytes / cp * 1000);
     }
 
     struct Stop {
@@ -137,11 +144,12 @@ int main(int argc, char** argv) {
             while (session.Running()) session.Pump(std::chrono::milliseconds(1));
             times.push_back(Milliseconds(std::chrono::steady_clock::now() - start).count());
             const ProgramEnd end = session.WaitForEnd();
-            ends += " " + (end.Signal != 0 ? std::string(strsignal(end.Signal)) : "exit " + std::to_string(end.ExitCode));
+            ends += " " + (end.Signal != 0 ? std::string(strsignal(end.Signal))
+                                           : "exit " + std::to_string(end.ExitCode));
         }
         std::sort(times.begin(), times.end());
-        std::printf("%-8s to the end: min %.0f ms, median %.0f ms, max %.0f ms;%s\n", stop.Name, times.front(),
-                    times[times.size() / 2], times.back(), ends.c_str());
+        std::printf("%-8s to the end: min %.0f ms, median %.0f ms, max %.0f ms;%s\n", stop.Name,
+                    times.front(), times[times.size() / 2], times.back(), ends.c_str());
     }
     fs::remove_all(setup.Root);
 }

@@ -55,7 +55,8 @@ int ResolvePath(const DriveTable& table, std::string_view path, std::string& hos
                 std::uint8_t& drive, bool& switchDrive) {
     std::string relative;
     const std::string current = HostCurrentPath();
-    std::uint8_t currentDrive = current.empty() ? 0 : DriveOfHostPath(table, current, relative, lastDrive);
+    std::uint8_t currentDrive =
+        current.empty() ? 0 : DriveOfHostPath(table, current, relative, lastDrive);
     if (currentDrive == 0) {
         currentDrive = lastDrive;
         relative.clear();
@@ -104,7 +105,8 @@ int DirectoryErrorNumber(int hostError) {
 std::string CurrentDirectory() {
     const DriveTable table = CurrentDriveTable();
     const std::string current = HostCurrentPath();
-    const std::string path = current.empty() ? std::string() : DrivePathOfHostPath(table, current, lastDrive);
+    const std::string path =
+        current.empty() ? std::string() : DrivePathOfHostPath(table, current, lastDrive);
     if (!path.empty()) {
         lastDrive = DriveNumber(path[0]);
         return path;
@@ -183,7 +185,8 @@ int RemoveEmptyDirectory(std::string_view name, const DirectoryHandle& directory
     struct stat named {};
     if (fstatat(AT_FDCWD, hostName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
     // Only the directory this handle holds, never one put in its place.
-    if (directory.Descriptor < 0 || named.st_dev != directory.Device || named.st_ino != directory.Inode) {
+    if (directory.Descriptor < 0 || named.st_dev != directory.Device ||
+        named.st_ino != directory.Inode) {
         return ESTALE;
     }
     if (unlinkat(AT_FDCWD, hostName.c_str(), AT_REMOVEDIR) != 0) return errno;

@@ -19,7 +19,8 @@ std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     const passwd* entry = getpwuid(getuid());
-    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
     return {};
 }
 
@@ -117,7 +118,8 @@ std::uint8_t DriveOfHostPath(const DriveTable& table, std::string_view hostPath,
         if (!Holds(root, path, rest)) continue;
         // The longest root wins; among equal roots the preferred drive,
         // else the first letter.
-        if (best == 0 || root.size() > bestLength || (root.size() == bestLength && drive == preferred)) {
+        if (best == 0 || root.size() > bestLength ||
+            (root.size() == bestLength && drive == preferred)) {
             best = drive;
             bestLength = root.size();
             bestRest = rest;

@@ -59,7 +59,9 @@ bool Fail(FileCopyJob& copy, const std::string& reason) {
     return false;
 }
 
-bool FailWithError(FileCopyJob& copy, int hostError) { return Fail(copy, HostErrorText(hostError)); }
+bool FailWithError(FileCopyJob& copy, int hostError) {
+    return Fail(copy, HostErrorText(hostError));
+}
 
 std::string RandomSuffix() {
     unsigned char bytes[6] = {};
@@ -87,8 +89,9 @@ int CreateCopyFile(FileCopyJob& copy) {
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = TemporaryPrefix + RandomSuffix();
-        const int named = openat(copy.Target, name.c_str(),
-                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        const int named =
+            openat(copy.Target, name.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
         if (named >= 0) {
             copy.TemporaryName = name;
             return named;
@@ -126,8 +129,9 @@ ssize_t CopyBytes(FileCopyJob& copy, std::size_t length) {
     } while (got < 0 && errno == EINTR);
     if (got <= 0) return got;
     for (ssize_t written = 0; written < got;) {
-        const ssize_t count = pwrite(copy.Output, buffer + written, static_cast<std::size_t>(got - written),
-                                     static_cast<off_t>(copy.Position) + written);
+        const ssize_t count =
+            pwrite(copy.Output, buffer + written, static_cast<std::size_t>(got - written),
+                   static_cast<off_t>(copy.Position) + written);
         if (count < 0) {
             if (errno == EINTR) continue;
             return -1;
@@ -142,11 +146,13 @@ ssize_t CopyBytes(FileCopyJob& copy, std::size_t length) {
 void SyncBehind(FileCopyJob& copy) {
     if (copy.Position - copy.SyncStartedTo < SyncWindowBytes) return;
     const auto start = static_cast<off_t>(copy.SyncStartedTo);
-    sync_file_range(copy.Output, start, static_cast<off_t>(copy.Position) - start, SYNC_FILE_RANGE_WRITE);
+    sync_file_range(copy.Output, start, static_cast<off_t>(copy.Position) - start,
+                    SYNC_FILE_RANGE_WRITE);
     if (copy.SyncStartedTo > copy.SyncedTo) {
         const auto from = static_cast<off_t>(copy.SyncedTo);
-        sync_file_range(copy.Output, from, start - from,
-                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        sync_file_range(
+            copy.Output, from, start - from,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
         // Written: its pages need not stay in memory, where they would
         // only have to be thrown away if the copy is abandoned.
         posix_fadvise(copy.Output, from, start - from, POSIX_FADV_DONTNEED);
@@ -159,16 +165,19 @@ void SyncBehind(FileCopyJob& copy) {
 int LinkIntoPlace(FileCopyJob& copy) {
     if (copy.TemporaryName.empty()) {
         const std::string self = "/proc/self/fd/" + std::to_string(copy.Output);
-        if (linkat(AT_FDCWD, self.c_str(), copy.Target, copy.Name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+        if (linkat(AT_FDCWD, self.c_str(), copy.Target, copy.Name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno;
         return 0;
     }
-    if (renameat2(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(), RENAME_NOREPLACE) == 0) {
+    if (renameat2(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(),
+                  RENAME_NOREPLACE) == 0) {
         copy.TemporaryName.clear();
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;
     // No RENAME_NOREPLACE here: a second link refuses an existing name too.
-    if (linkat(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(), 0) != 0) return errno;
+    if (linkat(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(), 0) != 0)
+        return errno;
     unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
     copy.TemporaryName.clear();
     return 0;
@@ -233,7 +242,8 @@ CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& ta
         copy.Reason = HostErrorText(EEXIST);
         return CopyStart::Failed;
     }
-    copy.Input = openat(source.Descriptor, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    copy.Input =
+        openat(source.Descriptor, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (copy.Input < 0 || fstat(copy.Input, &status) != 0) {
         copy.Reason = HostErrorText(errno);
         AbandonFileCopy(copy);
@@ -273,7 +283,8 @@ bool CopyFilePart(FileCopyJob& copy) {
         } else {
             const off_t hole = lseek(copy.Input, data, SEEK_HOLE);
             copy.Position = std::min(static_cast<std::uint64_t>(data), copy.Size);
-            copy.DataEnd = hole < 0 ? copy.Size : std::min(static_cast<std::uint64_t>(hole), copy.Size);
+            copy.DataEnd =
+                hole < 0 ? copy.Size : std::min(static_cast<std::uint64_t>(hole), copy.Size);
         }
     }
     if (copy.Position >= copy.Size) {
@@ -292,12 +303,14 @@ bool CopyFilePart(FileCopyJob& copy) {
 }
 
 bool FinishFileCopy(FileCopyJob& copy) {
-    if (copy.Output < 0 || !copy.Done) return Fail(copy, copy.Reason.empty() ? HostErrorText(EBADF) : copy.Reason);
+    if (copy.Output < 0 || !copy.Done)
+        return Fail(copy, copy.Reason.empty() ? HostErrorText(EBADF) : copy.Reason);
     struct stat now {};
     if (fstat(copy.Input, &now) != 0) return FailWithError(copy, errno);
     if (static_cast<std::uint64_t>(now.st_size) < copy.Size) return Fail(copy, Changed);
     // The length, holes at the end included; then the bits; then the disk.
-    if (ftruncate(copy.Output, static_cast<off_t>(copy.Size)) != 0) return FailWithError(copy, errno);
+    if (ftruncate(copy.Output, static_cast<off_t>(copy.Size)) != 0)
+        return FailWithError(copy, errno);
     if (fchmod(copy.Output, copy.Mode) != 0) return FailWithError(copy, errno);
     if (fsync(copy.Output) != 0) return FailWithError(copy, errno);
     const int error = LinkIntoPlace(copy);
@@ -308,7 +321,8 @@ bool FinishFileCopy(FileCopyJob& copy) {
 }
 
 void AbandonFileCopy(FileCopyJob& copy) {
-    if (!copy.TemporaryName.empty() && copy.Target >= 0) unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
+    if (!copy.TemporaryName.empty() && copy.Target >= 0)
+        unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
     copy.TemporaryName.clear();
     CloseDescriptor(copy.Output);
     CloseDescriptor(copy.Input);
@@ -332,7 +346,8 @@ std::string ProgramFileName() {
     std::string name(path, static_cast<std::size_t>(length));
     // A program file replaced while it runs is shown with this mark.
     const std::string deleted = " (deleted)";
-    if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
+    if (name.size() > deleted.size() &&
+        name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
         name.erase(name.size() - deleted.size());
     }
     const std::size_t slash = name.rfind('/');

@@ -81,7 +81,8 @@ void ExpectIdle(Session& session) {
 // True when the program holds a file of that name open.
 bool HoldsOpen(pid_t process, const std::string& path) {
     std::error_code error;
-    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
         if (fs::read_symlink(entry.path(), error).string() == path) return true;
     }
     return false;
@@ -90,9 +91,11 @@ bool HoldsOpen(pid_t process, const std::string& path) {
 // A file of real data (no holes), written in steps of 1 MiB.
 void WriteData(const std::string& path, std::size_t mebibytes) {
     std::string block(1 << 20, 'x');
-    for (std::size_t index = 0; index < block.size(); ++index) block[index] = static_cast<char>('a' + index % 23);
+    for (std::size_t index = 0; index < block.size(); ++index)
+        block[index] = static_cast<char>('a' + index % 23);
     std::ofstream file(path, std::ios::binary);
-    for (std::size_t count = 0; count < mebibytes; ++count) file.write(block.data(), static_cast<std::streamsize>(block.size()));
+    for (std::size_t count = 0; count < mebibytes; ++count)
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
 std::uint64_t FreeBytes(const std::string& path) {
@@ -118,7 +121,7 @@ std::string EscapedDrivePath(const std::string& path) {
 }
 
 class InstallTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::canonical(temporary.Path()).string();
         fs::create_directories(root + "/a");
@@ -130,7 +133,8 @@ protected:
 
     // A: the given folder, C: the target; D: nothing, or the given folder.
     void MapDrives(const std::string& a, const std::string& d = "") {
-        const std::string setting = "A=" + EscapedDrivePath(a) + ";C=" + EscapedDrivePath(root + "/c") +
+        const std::string setting = "A=" + EscapedDrivePath(a) +
+                                    ";C=" + EscapedDrivePath(root + "/c") +
                                     ";D=" + EscapedDrivePath(d);
         setenv("CALCULEX_DRIVES", setting.c_str(), 1);
     }
@@ -140,9 +144,11 @@ protected:
     void MakeDistribution(const std::string& folder) {
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(DistributionFolder())) {
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
         }
-        WriteFile(folder + "/private.dat", std::string(70000, '\x01') + "end", fs::perms::owner_read | fs::perms::owner_write);
+        WriteFile(folder + "/private.dat", std::string(70000, '\x01') + "end",
+                  fs::perms::owner_read | fs::perms::owner_write);
     }
 
     Session Start(const std::string& folder) {
@@ -151,12 +157,14 @@ protected:
 
     static std::string CurrentDirectoryOf(const Session& session) {
         std::error_code error;
-        return fs::read_symlink("/proc/" + std::to_string(session.ProcessId()) + "/cwd", error).string();
+        return fs::read_symlink("/proc/" + std::to_string(session.ProcessId()) + "/cwd", error)
+            .string();
     }
 
     // The banner, then ENTER; waits for the drive prompt.
     static void PassBannerAndSource(Session& session, const std::string& shownSource) {
-        ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+        ASSERT_TRUE(
+            session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
         session.Type("\r");
         ASSERT_TRUE(session.WaitForText(2, "........"));
         EXPECT_EQ(session.Row(1), "Your disk is in drive " + shownSource);
@@ -287,7 +295,8 @@ TEST_F(InstallTest, AnExistingKorvoIsRefusedAndAnyKeyEnds) {
     const std::string source = root + "/a";
     MakeDistribution(source);
     fs::create_directories(root + "/c/korvo");
-    WriteFile(root + "/c/korvo/mine.txt", "my material", fs::perms::owner_read | fs::perms::owner_write);
+    WriteFile(root + "/c/korvo/mine.txt", "my material",
+              fs::perms::owner_read | fs::perms::owner_write);
     Session session = Start(source);
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
@@ -330,7 +339,8 @@ TEST_F(InstallTest, RefusedAnswersAtTheDrivePrompt) {
         ASSERT_TRUE(session.WaitForText(answer.Row, "Invalid drive request...")) << answer.Keys;
         EXPECT_EQ(session.Row(answer.Row), "Invalid drive request...");
         // Two seconds later the screen is drawn anew.
-        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(answer.Row).empty(); }, 5000ms)) << answer.Keys;
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(answer.Row).empty(); }, 5000ms))
+            << answer.Keys;
         ASSERT_TRUE(session.WaitForText(7, "( C  ):"));
         session.WaitForQuiet(100ms);
         ExpectDriveScreen(session);
@@ -362,7 +372,8 @@ TEST_P(KeyWaitTest, CostsNothingAndCtrlCEndsWith255LeavingNothingToRead) {
         session.Type("C\r");
         ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
     } else {
-        ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+        ASSERT_TRUE(
+            session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
     }
     ExpectIdle(session);
     session.Type("\x03");
@@ -380,20 +391,23 @@ TEST_P(KeyWaitTest, CostsNothingAndCtrlCEndsWith255LeavingNothingToRead) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, KeyWaitTest,
-                         ::testing::Values(KeyWait{"TheBanner", false}, KeyWait{"TheRefusal", true}),
-                         [](const ::testing::TestParamInfo<KeyWait>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Waits, KeyWaitTest, ::testing::Values(KeyWait{"TheBanner", false}, KeyWait{"TheRefusal", true}),
+    [](const ::testing::TestParamInfo<KeyWait>& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     // Were any of these names handed to a shell, a file RAN1 .. RAN7 would
     // appear in the installer's current directory (the source or C:\).
-    const std::string hostile = "dist $(touch RAN1) `touch RAN2`; touch RAN3 \"q\" 'q' * \\ new\nline";
+    const std::string hostile =
+        "dist $(touch RAN1) `touch RAN2`; touch RAN3 \"q\" 'q' * \\ new\nline";
     const std::string source = root + "/a/" + hostile;
     MakeDistribution(source);
     const std::vector<std::string> names = {
-        "a b", "\"quoted\"", "'single'", "x; touch RAN4", "$(touch RAN5)", "`touch RAN6`",
-        "*",   "*.*",        "new\nline", "&& touch RAN7", "|",            "-rf"};
-    for (const std::string& name : names) WriteFile(source + "/" + name, "contents of " + name, fs::perms::owner_all);
+        "a b",           "\"quoted\"",    "'single'", "x; touch RAN4",
+        "$(touch RAN5)", "`touch RAN6`",  "*",        "*.*",
+        "new\nline",     "&& touch RAN7", "|",        "-rf"};
+    for (const std::string& name : names)
+        WriteFile(source + "/" + name, "contents of " + name, fs::perms::owner_all);
     Session session = Start(source);
     ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
     session.Type("\r");
@@ -416,7 +430,8 @@ TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     EXPECT_EQ(end.ExitCode, 0);
     ExpectInstalled(source, root + "/c/korvo");
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        EXPECT_EQ(entry.path().filename().string().rfind("RAN", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("RAN", 0), std::string::npos)
+            << entry.path();
     }
 }
 
@@ -427,7 +442,8 @@ TEST_F(InstallTest, FailuresStayInViewAtTheEnd) {
     MakeDistribution(source);
     fs::create_symlink(root + "/nowhere", source + "/0broken.doc");
     std::vector<std::string> failed = {"0broken.doc"};
-    for (int index = 0; static_cast<int>(SortedNames(source).size() + failed.size()) < 40; ++index) {
+    for (int index = 0; static_cast<int>(SortedNames(source).size() + failed.size()) < 40;
+         ++index) {
         char name[32];
         std::snprintf(name, sizeof name, "link-%02d", index);
         fs::create_symlink(root + "/nowhere", source + "/" + name);
@@ -440,7 +456,8 @@ TEST_F(InstallTest, FailuresStayInViewAtTheEnd) {
     // Every failure that fits, in order, then how many more there were.
     EXPECT_EQ(session.Row(1), "Installation incomplete: some files were not copied or removed.");
     for (int row = 2; row <= 22; ++row) {
-        EXPECT_EQ(session.Row(row), "Cannot copy " + failed[row - 2] + ": No such file or directory");
+        EXPECT_EQ(session.Row(row),
+                  "Cannot copy " + failed[row - 2] + ": No such file or directory");
     }
     EXPECT_EQ(session.Row(23), "and " + std::to_string(failed.size() - 21) + " more");
     EXPECT_FALSE(ScreenHas(session, "Finished copying files."));
@@ -449,7 +466,8 @@ TEST_F(InstallTest, FailuresStayInViewAtTheEnd) {
     EXPECT_EQ(end.ExitCode, 4);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    for (const std::string& name : failed) EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/c/korvo/" + name)));
+    for (const std::string& name : failed)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/c/korvo/" + name)));
     EXPECT_FALSE(fs::exists(root + "/c/korvo/install"));
     EXPECT_TRUE(fs::exists(root + "/c/korvo/korvo.doc"));
 }
@@ -481,13 +499,15 @@ TEST_F(InstallTest, TwoDrivesOnOneFolderASwappedDirectoryAndASparseFile) {
     EXPECT_EQ(session.Row(1), "D:\\korvo has been made...");
     fs::rename(root + "/c/korvo", root + "/c/made");
     fs::create_directory_symlink(root + "/victim", root + "/c/korvo");
-    ASSERT_TRUE(session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); }, Slow));
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); }, Slow));
     const ProgramEnd end = session.WaitForEnd(Slow);
     EXPECT_EQ(end.ExitCode, 0);
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
     EXPECT_EQ(std::distance(fs::directory_iterator(root + "/victim"), {}), 0);
     ExpectInstalled(source, root + "/c/made");
-    struct stat original {}, copied {};
+    struct stat original {
+    }, copied{};
     ASSERT_EQ(stat((source + "/disk.img").c_str(), &original), 0);
     ASSERT_EQ(stat((root + "/c/made/disk.img").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_size, original.st_size);
@@ -541,9 +561,12 @@ TEST_P(SourceGoneTest, StopsWith003AndClaimsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, SourceGoneTest,
-                         ::testing::Values(SourceGone{"AtTheBanner", 0}, SourceGone{"AtTheDrivePrompt", 1},
+                         ::testing::Values(SourceGone{"AtTheBanner", 0},
+                                           SourceGone{"AtTheDrivePrompt", 1},
                                            SourceGone{"InThePauseBeforeTheCopy", 2}),
-                         [](const ::testing::TestParamInfo<SourceGone>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<SourceGone>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 // SIGTERM, or Ctrl-C, in the middle of a large file's copy.
 struct CopyStop {
@@ -558,7 +581,8 @@ class CopyStopTest : public InstallTest, public ::testing::WithParamInterface<Co
 TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
     // Real data, so that copying takes a while: 256 MiB that grows while
     // it is copied, then 512 MiB to be stopped in.
-    if (FreeBytes(root) < (std::uint64_t{4} << 30)) GTEST_SKIP() << "less than 4 GiB free in " << root;
+    if (FreeBytes(root) < (std::uint64_t{4} << 30))
+        GTEST_SKIP() << "less than 4 GiB free in " << root;
     const std::string source = root + "/a";
     MakeDistribution(source);
     WriteData(source + "/0grow.dat", 256);
@@ -573,11 +597,14 @@ TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
     session.Signal(SIGSTOP);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }));
     const bool caughtGrowing = HoldsOpen(session.ProcessId(), source + "/0grow.dat");
-    std::ofstream(source + "/0grow.dat", std::ios::app | std::ios::binary) << std::string(3 << 20, 'g');
+    std::ofstream(source + "/0grow.dat", std::ios::app | std::ios::binary)
+        << std::string(3 << 20, 'g');
     session.Signal(SIGCONT);
 
     // The name, with how far its copy has come, while the large file is copied.
-    ASSERT_TRUE(session.WaitUntil([&] { return session.Row(3).rfind("1large.dat  ", 0) == 0; }, Slow)) << session.Row(3);
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.Row(3).rfind("1large.dat  ", 0) == 0; }, Slow))
+        << session.Row(3);
     EXPECT_EQ(session.Row(3).back(), '%') << session.Row(3);
     session.Signal(SIGSTOP);
     ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }));
@@ -603,7 +630,8 @@ TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
     EXPECT_EQ(session.Row(3), "1large.dat  stopped, not copied");
     EXPECT_EQ(session.Row(4), "        1 file(s) copied");
-    EXPECT_EQ(session.Row(5), "Installation stopped at 1large.dat: it and the files after it were not copied.");
+    EXPECT_EQ(session.Row(5),
+              "Installation stopped at 1large.dat: it and the files after it were not copied.");
 
     // Only the whole first file, at the size it had when its copy began.
     EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 1);
@@ -615,7 +643,9 @@ TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Stops, CopyStopTest,
                          ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"CtrlC", 0}),
-                         [](const ::testing::TestParamInfo<CopyStop>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace
 }  // namespace calculex::e2e

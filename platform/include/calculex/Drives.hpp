@@ -69,8 +69,7 @@ std::string DrivePathOfHostPath(const DriveTable& table, std::string_view hostPa
 // backslash, or is empty for the root). "." and ".." are taken lexically;
 // ".." never climbs above the drive's root. Returns 0 and sets hostPath,
 // 15 when the drive has no root, or 3 when ".." would leave the root.
-int HostPathOfDrivePath(const DriveTable& table, std::string_view drivePath,
-                        std::string& hostPath);
+int HostPathOfDrivePath(const DriveTable& table, std::string_view drivePath, std::string& hostPath);
 
 // ---- Free space -----------------------------------------------------------
 

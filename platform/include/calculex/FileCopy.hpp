@@ -44,12 +44,12 @@ struct FileCopyJob {
     // How it is done.
     int Input = -1;
     int Output = -1;
-    int Target = -1;            // the target directory's descriptor, not owned
-    std::string TemporaryName;  // empty for a file without a name
-    unsigned Mode = 0;          // permission bits to give the copy
-    std::uint64_t DataEnd = 0;  // end of the stretch of data being copied
-    std::uint64_t SyncedTo = 0;        // on disk up to here
-    std::uint64_t SyncStartedTo = 0;   // writing to disk started up to here
+    int Target = -1;                  // the target directory's descriptor, not owned
+    std::string TemporaryName;        // empty for a file without a name
+    unsigned Mode = 0;                // permission bits to give the copy
+    std::uint64_t DataEnd = 0;        // end of the stretch of data being copied
+    std::uint64_t SyncedTo = 0;       // on disk up to here
+    std::uint64_t SyncStartedTo = 0;  // writing to disk started up to here
     bool KernelCopy = true;
 
     FileCopyJob() = default;

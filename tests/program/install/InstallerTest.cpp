@@ -32,14 +32,15 @@ Lines ShownRows() {
 Lines DriveScreen(const Lines& driveLines, const std::string& letters) {
     Lines rows = {"Available Drives"};
     rows.insert(rows.end(), driveLines.begin(), driveLines.end());
-    rows.insert(rows.end(), {"", "Which drive do you want the program installed on?",
-                             "Enter a drive letter and press <ENTER>",
-                             "(Press <CTRL-Break> to exit installation at anytime)", "(" + letters + " ):"});
+    rows.insert(rows.end(),
+                {"", "Which drive do you want the program installed on?",
+                 "Enter a drive letter and press <ENTER>",
+                 "(Press <CTRL-Break> to exit installation at anytime)", "(" + letters + " ):"});
     return rows;
 }
 
 class InstallerTest : public testing::TemporaryDrives {
-protected:
+  protected:
     void SetUp() override {
         TemporaryDrives::SetUp();
         script::Reset();
@@ -114,7 +115,8 @@ TEST_F(InstallerTest, SourceScreenNamesTheStartingDirectory) {
         Folder("a" + folderName);
         ASSERT_EQ(chdir((source + folderName).c_str()), 0);
         script::Reset();
-        const script::Outcome outcome = script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
+        const script::Outcome outcome =
+            script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
         EXPECT_TRUE(outcome.Ended);
         EXPECT_EQ(ShownRows(), (Lines{"Your disk is in drive " + shown, "........"}));
         EXPECT_EQ(CurrentInstallation().SourceDirectory, shown);
@@ -128,7 +130,8 @@ TEST_F(InstallerTest, DrivePromptListsTheDrivesAndWaits) {
     script::TypeLine("");
     const script::Outcome outcome = script::Run(installer::Run);
     EXPECT_FALSE(outcome.Ended);
-    EXPECT_EQ(ShownRows(), DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "));
+    EXPECT_EQ(ShownRows(),
+              DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "));
     EXPECT_EQ(script::CursorRow(), 8);
     EXPECT_EQ(script::CursorColumn(), 12);  // after "( C  D  ): "
     EXPECT_EQ(script::AttributeAt(1, 5), 0x07);
@@ -143,7 +146,8 @@ TEST_F(InstallerTest, DrivePromptListsTheDrivesAndWaits) {
 TEST_F(InstallerTest, RefusedAnswersDrawTheDriveScreenAgain) {
     // Each refused answer costs one two-second pause and a fresh screen;
     // an empty answer needs a second line, which is thrown away.
-    const std::vector<std::vector<std::string>> answers = {{"E"}, {"1"}, {" "}, {"A"}, {"c:"}, {"", "C"}};
+    const std::vector<std::vector<std::string>> answers = {{"E"}, {"1"},  {" "},
+                                                           {"A"}, {"c:"}, {"", "C"}};
     for (const auto& lines : answers) {
         ASSERT_EQ(chdir(source.c_str()), 0);
         script::Reset();
@@ -159,9 +163,12 @@ TEST_F(InstallerTest, RefusedAnswersDrawTheDriveScreenAgain) {
         }
         EXPECT_FALSE(outcome.Ended) << lines.front();
         EXPECT_EQ(script::Pauses().back(), 2000) << lines.front();
-        EXPECT_EQ(std::count(script::Pauses().begin(), script::Pauses().end(), 2000), 2) << lines.front();
+        EXPECT_EQ(std::count(script::Pauses().begin(), script::Pauses().end(), 2000), 2)
+            << lines.front();
         // Waiting at the prompt once more, on a cleared and redrawn screen.
-        EXPECT_EQ(ShownRows(), DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "))
+        EXPECT_EQ(
+            ShownRows(),
+            DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "))
             << lines.front();
         EXPECT_EQ(CurrentInstallation().TargetPath, "") << lines.front();
     }
@@ -253,7 +260,8 @@ TEST_F(InstallerTest, AFileNamedKorvoIsRefusedToo) {
 TEST_F(InstallerTest, CreateInstallDirectoryNamesTheNewDirectory) {
     CurrentInstallation() = Installation{};
     CurrentInstallation().TargetPath = "D";
-    const script::Outcome outcome = script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+    const script::Outcome outcome =
+        script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
     EXPECT_TRUE(outcome.Ended);
     EXPECT_EQ(ShownRows(), (Lines{"D:\\korvo has been made..."}));
     EXPECT_EQ(CurrentInstallation().TargetPath, "D:\\");
@@ -282,7 +290,8 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
     expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
                                      "Finished copying files."});
     EXPECT_EQ(ShownRows(), expected);
-    EXPECT_EQ(installation.CommandTails, (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
+    EXPECT_EQ(installation.CommandTails,
+              (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
     EXPECT_EQ(installation.CommandLine, "del C:\\korvo\\install.exe");
     EXPECT_EQ(script::Pauses(), (std::vector<std::uint16_t>{4000}));
 }
@@ -290,7 +299,7 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
 // ---- Whole runs -----------------------------------------------------------
 
 class WholeRunTest : public InstallerTest {
-protected:
+  protected:
     // Checks the new directory against the source: every file but the
     // installer's own, byte for byte and mode for mode.
     void ExpectInstalledFrom(const std::string& from, const std::string& korvo) {
@@ -305,9 +314,11 @@ protected:
             }
             ++count;
             EXPECT_EQ(ReadFile(copy), ReadFile(entry.path().string())) << name;
-            EXPECT_EQ(std::filesystem::status(copy).permissions(), entry.status().permissions()) << name;
+            EXPECT_EQ(std::filesystem::status(copy).permissions(), entry.status().permissions())
+                << name;
         }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(korvo), {}), static_cast<long>(count));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(korvo), {}),
+                  static_cast<long>(count));
     }
 };
 
@@ -324,7 +335,8 @@ TEST_F(WholeRunTest, FromTheRootOfA) {
     const Installation& installation = CurrentInstallation();
     EXPECT_EQ(installation.SourceDirectory, "A:\\");
     EXPECT_EQ(installation.TargetPath, "C:\\");
-    EXPECT_EQ(installation.CommandTails, (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
+    EXPECT_EQ(installation.CommandTails,
+              (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
     EXPECT_EQ(installation.FilesCopied.size(), 3u);
     EXPECT_EQ(HostCurrentDirectory(), source);
     ExpectInstalledFrom(source, folder + "/c/korvo");
@@ -391,8 +403,9 @@ TEST_F(WholeRunTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     const std::string hostile = "dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end";
     const std::string from = Folder("a/" + hostile);
     const std::vector<std::string> names = {
-        "a b", "\"quoted\"", "'single'", "x; touch RAN-4", "$(touch RAN-5)", "`touch RAN-6`", "*", "*.*",
-        "new\nline", "back\\slash", "-rf", "..."};
+        "a b",           "\"quoted\"", "'single'", "x; touch RAN-4", "$(touch RAN-5)",
+        "`touch RAN-6`", "*",          "*.*",      "new\nline",      "back\\slash",
+        "-rf",           "..."};
     for (const std::string& name : names) WriteFile(from + "/" + name, "contents of " + name, 0751);
     ASSERT_EQ(chdir(from.c_str()), 0);
     script::TypeLine("");
@@ -400,12 +413,14 @@ TEST_F(WholeRunTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     const script::Outcome outcome = script::Run(installer::Run);
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(CurrentInstallation().CommandTails.front(),
-              "/C copy A:\\dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end\\*.* C:\\korvo");
+              "/C copy A:\\dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end\\*.* "
+              "C:\\korvo");
     ExpectInstalledFrom(from, folder + "/c/korvo");
     EXPECT_EQ(CurrentInstallation().FilesCopied.size(), names.size());
     EXPECT_EQ(HostCurrentDirectory(), from);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().filename().string().rfind("RAN-", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("RAN-", 0), std::string::npos)
+            << entry.path();
     }
 }
 
@@ -431,10 +446,11 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
         }
     }
     // The failures again at the end, where they stay in view.
-    expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
-                                     "Installation incomplete: some files were not copied or removed.",
-                                     "Cannot copy broken: No such file or directory",
-                                     "Cannot copy pipe: not a regular file", "Press <ENTER> to continue"});
+    expected.insert(expected.end(),
+                    {"        3 file(s) copied", "Removing installation file...",
+                     "Installation incomplete: some files were not copied or removed.",
+                     "Cannot copy broken: No such file or directory",
+                     "Cannot copy pipe: not a regular file", "Press <ENTER> to continue"});
     EXPECT_EQ(ShownRows(), expected);
     EXPECT_EQ(script::CursorRow(), static_cast<int>(expected.size()) + 1);
 
@@ -458,7 +474,8 @@ TEST_F(WholeRunTest, TheLastScreenListsAsManyFailuresAsFit) {
     // Thirty links to nothing, with names of many lengths, some taking
     // several rows; they come after the files that copy.
     for (int index = 0; index < 30; ++index) {
-        const std::string name = "zz" + std::to_string(index + 10) + std::string(static_cast<std::size_t>(index * 9 % 130), 'n');
+        const std::string name = "zz" + std::to_string(index + 10) +
+                                 std::string(static_cast<std::size_t>(index * 9 % 130), 'n');
         std::filesystem::create_symlink(folder + "/nowhere", source + "/" + name);
     }
     script::TypeLine("");
@@ -467,7 +484,8 @@ TEST_F(WholeRunTest, TheLastScreenListsAsManyFailuresAsFit) {
     ASSERT_FALSE(outcome.Ended);
     const Installation& installation = CurrentInstallation();
     ASSERT_EQ(installation.Failures.size(), 30u);
-    EXPECT_EQ(script::RowText(1), "Installation incomplete: some files were not copied or removed.");
+    EXPECT_EQ(script::RowText(1),
+              "Installation incomplete: some files were not copied or removed.");
     EXPECT_EQ(script::RowText(24), "Press <ENTER> to continue");
     EXPECT_EQ(script::CursorRow(), 25);
     const std::string more = script::RowText(23);
@@ -498,8 +516,8 @@ TEST_F(InstallerTest, ASourceThatHasGoneStopsWith003BeforeAnythingIsClaimed) {
         const char* Point;
         bool KorvoThere;  // then the step is the refusal's return
     };
-    for (const Case each : {Case{"source screen", false}, Case{"directory", false}, Case{"copy", false},
-                            Case{"refusal", true}}) {
+    for (const Case each : {Case{"source screen", false}, Case{"directory", false},
+                            Case{"copy", false}, Case{"refusal", true}}) {
         const std::string point = each.Point;
         std::filesystem::remove_all(folder + "/c/korvo");
         if (each.KorvoThere) Folder("c/korvo");
@@ -543,11 +561,13 @@ TEST_F(InstallerTest, AFailedReturnStopsTheProgram) {
         int Code;
         const char* Message;
     };
-    for (const Case& each : {Case{"A:\\GONE", 3, "Runtime error 003 at "}, Case{"Q:\\", 15, "Runtime error 015 at "}}) {
+    for (const Case& each : {Case{"A:\\GONE", 3, "Runtime error 003 at "},
+                             Case{"Q:\\", 15, "Runtime error 015 at "}}) {
         CurrentInstallation() = Installation{};
         CurrentInstallation().SourceDirectory = each.Source;
         script::Reset();
-        const script::Outcome outcome = script::Run([] { ReturnToSourceDirectory(CurrentInstallation()); });
+        const script::Outcome outcome =
+            script::Run([] { ReturnToSourceDirectory(CurrentInstallation()); });
         ASSERT_TRUE(outcome.Ended);
         EXPECT_EQ(outcome.ExitCode, each.Code);
         EXPECT_EQ(outcome.StandardOutput.rfind(each.Message, 0), 0u) << outcome.StandardOutput;
@@ -558,7 +578,8 @@ TEST_F(InstallerTest, ATargetDriveGoneBeforeTheDirectoryIsMadeStops) {
     CurrentInstallation() = Installation{};
     CurrentInstallation().TargetPath = "D";
     std::filesystem::remove_all(folder + "/d");
-    const script::Outcome outcome = script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+    const script::Outcome outcome =
+        script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
     EXPECT_EQ(outcome.ExitCode, 15);
     EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 015 at ", 0), 0u);
 }

@@ -26,12 +26,13 @@ struct Way {
 void PrintTo(const Way& way, std::ostream* stream) { *stream << way.Name; }
 
 class FileCopyTest : public testing::TemporaryDrives, public ::testing::WithParamInterface<Way> {
-protected:
+  protected:
     void SetUp() override {
         TemporaryDrives::SetUp();
         if (GetParam().SourceElsewhere) {
             char pattern[] = "/dev/shm/calculex-copy-XXXXXX";
-            if (!fs::is_directory("/dev/shm") || mkdtemp(pattern) == nullptr) GTEST_SKIP() << "no /dev/shm";
+            if (!fs::is_directory("/dev/shm") || mkdtemp(pattern) == nullptr)
+                GTEST_SKIP() << "no /dev/shm";
             elsewhere = pattern;
             source = elsewhere;
         } else {
@@ -62,7 +63,8 @@ protected:
     }
     static std::vector<std::string> Entries(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -102,7 +104,8 @@ using Outcomes = std::vector<std::pair<std::string, std::string>>;
 
 TEST_P(FileCopyTest, CopiesEveryRegularFileWithItsContentsAndMode) {
     std::string binary(3'500'000, '\0');  // more than one part
-    for (std::size_t index = 0; index < binary.size(); ++index) binary[index] = static_cast<char>(index * 7);
+    for (std::size_t index = 0; index < binary.size(); ++index)
+        binary[index] = static_cast<char>(index * 7);
     WriteFile(source + "/program", binary, 0755);
     WriteFile(source + "/private", "secret", 0600);
     WriteFile(source + "/readonly", "fixed", 0444);
@@ -112,8 +115,12 @@ TEST_P(FileCopyTest, CopiesEveryRegularFileWithItsContentsAndMode) {
     WriteFile(folder + "/outside", "through a link", 0644);
     fs::create_symlink(folder + "/outside", source + "/linked");
 
-    EXPECT_EQ(CopyAll(), (Outcomes{{"empty", ""}, {"linked", ""}, {"private", ""}, {"program", ""},
-                                   {"readonly", ""}, {"subfolder", "-"}}));
+    EXPECT_EQ(CopyAll(), (Outcomes{{"empty", ""},
+                                   {"linked", ""},
+                                   {"private", ""},
+                                   {"program", ""},
+                                   {"readonly", ""},
+                                   {"subfolder", "-"}}));
     for (const std::string name : {"empty", "linked", "private", "program", "readonly"}) {
         EXPECT_EQ(ReadFile(target + "/" + name), ReadFile(source + "/" + name)) << name;
     }
@@ -122,7 +129,8 @@ TEST_P(FileCopyTest, CopiesEveryRegularFileWithItsContentsAndMode) {
     EXPECT_EQ(ModeOf(target + "/readonly"), 0444u);
     EXPECT_EQ(ModeOf(target + "/empty"), 0640u);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target + "/linked")));
-    EXPECT_EQ(Entries(target), (std::vector<std::string>{"empty", "linked", "private", "program", "readonly"}));
+    EXPECT_EQ(Entries(target),
+              (std::vector<std::string>{"empty", "linked", "private", "program", "readonly"}));
 }
 
 TEST_P(FileCopyTest, ReportsWhatCannotBeCopiedAndLeavesNothingOfIt) {
@@ -174,7 +182,8 @@ TEST_P(FileCopyTest, AnUnfinishedCopyHasNoNameAndLeavesNothing) {
             while (!copy.Done) ASSERT_TRUE(CopyFilePart(copy));
         }
         // Nothing under the real name, and at most a temporary one.
-        for (const std::string& name : Entries(target)) EXPECT_EQ(name.rfind(".copying-", 0), 0u) << name;
+        for (const std::string& name : Entries(target))
+            EXPECT_EQ(name.rfind(".copying-", 0), 0u) << name;
         AbandonFileCopy(copy);
         EXPECT_EQ(Entries(target), std::vector<std::string>{});
     }
@@ -201,7 +210,8 @@ TEST_P(FileCopyTest, HolesStayHoles) {
     }
     close(file);
     EXPECT_EQ(Copy("sparse"), "");
-    struct stat original {}, copied {};
+    struct stat original {
+    }, copied{};
     ASSERT_EQ(stat(path.c_str(), &original), 0);
     ASSERT_EQ(stat((target + "/sparse").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_size, Size);
@@ -215,7 +225,8 @@ TEST_P(FileCopyTest, HolesStayHoles) {
         std::string read(data.size() + 2, 'x');
         const off_t from = at == 0 ? 0 : at - 1;
         ASSERT_EQ(pread(copy, read.data(), read.size(), from), static_cast<ssize_t>(read.size()));
-        const std::string expected = (at == 0 ? "" : std::string(1, '\0')) + data + std::string(at == 0 ? 2 : 1, '\0');
+        const std::string expected =
+            (at == 0 ? "" : std::string(1, '\0')) + data + std::string(at == 0 ? 2 : 1, '\0');
         EXPECT_TRUE(read == expected) << at;
     }
     close(copy);
@@ -265,10 +276,13 @@ TEST_P(FileCopyTest, AnUnreadableSourceIsReported) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FileCopyTest,
-                         ::testing::Values(Way{"Unnamed", false, false}, Way{"TemporaryName", true, false},
+                         ::testing::Values(Way{"Unnamed", false, false},
+                                           Way{"TemporaryName", true, false},
                                            Way{"UnnamedFromElsewhere", false, true},
                                            Way{"TemporaryNameFromElsewhere", true, true}),
-                         [](const ::testing::TestParamInfo<Way>& info) { return std::string(info.param.Name); });
+                         [](const ::testing::TestParamInfo<Way>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 using RemoveTest = testing::TemporaryDrives;
 
