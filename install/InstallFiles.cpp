@@ -65,6 +65,15 @@ class BreakHeldBack {
     BreakHeldBack& operator=(const BreakHeldBack&) = delete;
 };
 
+// SIGINT, SIGTERM and SIGHUP likewise wait, pending, for the copy to look.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack() { platform::HoldStopSignals(); }
+    ~SignalsHeldBack() { platform::ReleaseStopSignals(); }
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+};
+
 bool StopAsked() {
     console::SetBreakCheck(true);
     const bool broken = console::BreakPending();
@@ -195,15 +204,14 @@ void CopyFiles(Installation& installation) {
         NoteFailure(installation, text);
     }
     {
-        BreakHeldBack held;
-        platform::HoldStopSignals();
+        BreakHeldBack breakHeld;
+        SignalsHeldBack signalsHeld;
         platform::FileCopyJob copy;
         for (const std::string& name : names) {
             if (CopyOneFile(installation, name, copy) == FileOutcome::Stopped)
                 EndStopped(installation, name, copy);
         }
         WriteCount(installation);
-        platform::ReleaseStopSignals();
     }
 }
 

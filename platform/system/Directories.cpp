@@ -174,9 +174,11 @@ bool DirectoryIsGone(const DirectoryHandle& directory) {
     struct stat status {};
     if (directory.Descriptor < 0 || fstat(directory.Descriptor, &status) != 0) return true;
     if (status.st_nlink == 0) return true;
-    if (directory.HostPath.empty()) return true;
+    // Without its path (or with one the host cannot look up, too long or
+    // not to be searched) the link count is all there is to go by.
+    if (directory.HostPath.empty()) return false;
     struct stat named {};
-    if (stat(directory.HostPath.c_str(), &named) != 0) return true;
+    if (stat(directory.HostPath.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
     return named.st_dev != status.st_dev || named.st_ino != status.st_ino;
 }
 

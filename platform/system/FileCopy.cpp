@@ -34,7 +34,7 @@ namespace calculex::platform {
 namespace {
 
 constexpr std::uint64_t PartBytes = std::uint64_t{1} << 20;
-constexpr std::uint64_t SyncWindowBytes = std::uint64_t{32} << 20;
+constexpr std::uint64_t SyncWindowBytes = std::uint64_t{8} << 20;
 constexpr char TemporaryPrefix[] = ".copying-";
 constexpr char NotRegular[] = "not a regular file";
 constexpr char Changed[] = "it changed while it was copied";
