@@ -306,6 +306,27 @@ bool KeyPressed() {
     return state.pendingKeyCode != 0 || !state.typeAhead.empty() || platform::HostKeyWaiting();
 }
 
+void WaitForKeyPressed() {
+    for (;;) {
+        if (state.pendingKeyCode != 0 || !state.typeAhead.empty()) return;
+        // The host is asked even when a key has arrived: a Ctrl-Break
+        // ahead of it is a break, not a key.
+        if (platform::HostWaitForKey()) {
+            Receive(KeyEvent{0, 0, true});
+            // Only the break is taken here, not the keys behind it.
+            if (state.pendingBreak) StopOnBreak();
+            continue;
+        }
+        if (KeyPressed()) return;
+    }
+}
+
+bool BreakPending() {
+    if (!state.breakCheck) return false;
+    ReceiveArrived();
+    return state.pendingBreak;
+}
+
 char ReadKey() {
     if (state.pendingKeyCode != 0) {
         const char code = static_cast<char>(state.pendingKeyCode);

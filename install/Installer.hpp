@@ -16,7 +16,9 @@ namespace calculex::installer {
 
 // Exit codes beyond the run-time stops.
 inline constexpr int RefusalExitCode = 1;
-inline constexpr int IncompleteExitCode = 4;  // a file not copied, or the installer's copy not removed
+inline constexpr int IncompleteExitCode =
+    4;                                     // a file not copied, or the installer's copy not removed
+inline constexpr int BreakExitCode = 255;  // as the console ends a run on Ctrl-Break
 
 inline constexpr char InstallDirectoryName[] = "korvo";
 
@@ -29,8 +31,11 @@ struct Installation {
     std::string CommandInterpreter;         // the COMSPEC value, empty when not set
     std::vector<std::string> CommandTails;  // each command as handed over: "/C copy ..."
     std::vector<std::string> FilesCopied;   // the names copied, in order
+    std::vector<std::string> Failures;      // what was not copied or removed, and why, as shown
     bool Incomplete = false;                // something was not copied or not removed
     platform::DirectoryHandle Source;       // the source directory itself, opened at the start
+    platform::DirectoryHandle Target;       // the new directory, opened as soon as it is made
+    int TargetError = 0;                    // why it could not be opened
 };
 
 // The record of the run in progress, or of the last run.
@@ -38,7 +43,7 @@ Installation& CurrentInstallation();
 
 // The whole run: banner, source, drive choice, directory, copy, return;
 // ends with exit code 0, or 1 after the refusal, or 4 when the copy was
-// incomplete.
+// incomplete; 255 after Ctrl-Break, also during the copy.
 void Run();
 
 void ShowInstallerBanner();
@@ -47,6 +52,10 @@ void ChooseTargetDrive(Installation& installation);
 void CreateInstallDirectory(Installation& installation);
 void CopyInstallFiles(Installation& installation);
 void ReturnToSourceDirectory(const Installation& installation);
+
+// Stops the run with run-time error 3 when the source directory has been
+// removed, moved or replaced since it was opened.
+void StopIfSourceIsGone(const Installation& installation);
 
 // The drive routines behind the drive prompt. Each runs the discovery
 // afresh: the consecutive drives from C for which the free-space query

@@ -39,10 +39,10 @@ void ShowInstallerBanner() {
     console::WriteLine();
     console::WriteText(std::string(Indent) + "Press <ENTER> to start installation");
     console::WriteLine();
-    console::WriteText(std::string(Indent) + "(Press <CTRL-Break> to exit installation at anytime)");
+    console::WriteText(std::string(Indent) +
+                       "(Press <CTRL-Break> to exit installation at anytime)");
     // The key that ends the wait is the first of the line WaitForEnter reads.
-    while (!console::KeyPressed()) {
-    }
+    console::WaitForKeyPressed();
     console::WaitForEnter();
     console::WriteLine();
     console::ClearScreen();

@@ -13,6 +13,7 @@ Installation& CurrentInstallation() {
 void Run() {
     Installation& installation = CurrentInstallation();
     platform::CloseDirectory(installation.Source);
+    platform::CloseDirectory(installation.Target);
     installation = Installation{};
     console::ClearScreen();
     ShowInstallerBanner();
@@ -25,6 +26,7 @@ void Run() {
     CopyInstallFiles(installation);
     ReturnToSourceDirectory(installation);
     platform::CloseDirectory(installation.Source);
+    platform::CloseDirectory(installation.Target);
     // An incomplete copy leaves its report on the screen.
     if (installation.Incomplete) console::EndProgram(IncompleteExitCode);
     console::ClearScreen();

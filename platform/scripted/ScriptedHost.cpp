@@ -113,6 +113,15 @@ bool HostKeyWaiting() {
     return false;
 }
 
+bool HostWaitForKey() {
+    if (scripted.keys.empty()) throw ScriptEnded{};
+    if (scripted.keys.front().event.Break) {
+        scripted.keys.pop_front();
+        return true;
+    }
+    return false;
+}
+
 void HostDiscardKeys() {
     // Keys still in the script have not been typed yet.
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 
 #include "calculex/Drives.hpp"
 
@@ -27,6 +28,26 @@ std::string HostCurrentPath() {
 
 bool IsSeparator(char character) { return character == '\\' || character == '/'; }
 
+// A name in the X:\PATH manner (backslashes) as the host writes it.
+std::string HostName(std::string_view name) {
+    std::string hostName;
+    for (const char character : name) hostName += character == '\\' ? '/' : character;
+    return hostName;
+}
+
+// Notes which directory the open handle holds; closes it when that fails.
+int Identify(DirectoryHandle& directory) {
+    struct stat status {};
+    if (fstat(directory.Descriptor, &status) != 0) {
+        const int error = errno;
+        CloseDirectory(directory);
+        return error;
+    }
+    directory.Device = status.st_dev;
+    directory.Inode = status.st_ino;
+    return 0;
+}
+
 // Where a path in the X:\PATH form (drive and leading backslash optional)
 // lies on the host. Sets drive to the drive it names and switchDrive when
 // that is not the current drive.
@@ -34,7 +55,8 @@ int ResolvePath(const DriveTable& table, std::string_view path, std::string& hos
                 std::uint8_t& drive, bool& switchDrive) {
     std::string relative;
     const std::string current = HostCurrentPath();
-    std::uint8_t currentDrive = current.empty() ? 0 : DriveOfHostPath(table, current, relative);
+    std::uint8_t currentDrive =
+        current.empty() ? 0 : DriveOfHostPath(table, current, relative, lastDrive);
     if (currentDrive == 0) {
         currentDrive = lastDrive;
         relative.clear();
@@ -83,7 +105,8 @@ int DirectoryErrorNumber(int hostError) {
 std::string CurrentDirectory() {
     const DriveTable table = CurrentDriveTable();
     const std::string current = HostCurrentPath();
-    const std::string path = current.empty() ? std::string() : DrivePathOfHostPath(table, current);
+    const std::string path =
+        current.empty() ? std::string() : DrivePathOfHostPath(table, current, lastDrive);
     if (!path.empty()) {
         lastDrive = DriveNumber(path[0]);
         return path;
@@ -128,15 +151,48 @@ int MakeDirectory(std::string_view name) {
 int OpenCurrentDirectory(DirectoryHandle& directory) {
     CloseDirectory(directory);
     directory.Descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return directory.Descriptor < 0 ? errno : 0;
+    if (directory.Descriptor < 0) return errno;
+    directory.HostPath = HostCurrentPath();
+    return Identify(directory);
 }
 
 int OpenDirectory(std::string_view name, DirectoryHandle& directory) {
     CloseDirectory(directory);
-    std::string hostName;
-    for (const char character : name) hostName += character == '\\' ? '/' : character;
+    const std::string hostName = HostName(name);
     directory.Descriptor = open(hostName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return directory.Descriptor < 0 ? errno : 0;
+    if (directory.Descriptor < 0) return errno;
+    if (!hostName.empty() && hostName[0] == '/') {
+        directory.HostPath = hostName;
+    } else {
+        const std::string current = HostCurrentPath();
+        if (!current.empty()) directory.HostPath = (current == "/" ? "" : current) + "/" + hostName;
+    }
+    return Identify(directory);
+}
+
+bool DirectoryIsGone(const DirectoryHandle& directory) {
+    struct stat status {};
+    if (directory.Descriptor < 0 || fstat(directory.Descriptor, &status) != 0) return true;
+    if (status.st_nlink == 0) return true;
+    // Without its path (or with one the host cannot look up, too long or
+    // not to be searched) the link count is all there is to go by.
+    if (directory.HostPath.empty()) return false;
+    struct stat named {};
+    if (stat(directory.HostPath.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
+    return named.st_dev != status.st_dev || named.st_ino != status.st_ino;
+}
+
+int RemoveEmptyDirectory(std::string_view name, const DirectoryHandle& directory) {
+    const std::string hostName = HostName(name);
+    struct stat named {};
+    if (fstatat(AT_FDCWD, hostName.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+    // Only the directory this handle holds, never one put in its place.
+    if (directory.Descriptor < 0 || named.st_dev != directory.Device ||
+        named.st_ino != directory.Inode) {
+        return ESTALE;
+    }
+    if (unlinkat(AT_FDCWD, hostName.c_str(), AT_REMOVEDIR) != 0) return errno;
+    return 0;
 }
 
 int ChangeToDirectory(const DirectoryHandle& directory) {
@@ -148,7 +204,7 @@ int ChangeToDirectory(const DirectoryHandle& directory) {
 
 void CloseDirectory(DirectoryHandle& directory) {
     if (directory.Descriptor >= 0) close(directory.Descriptor);
-    directory.Descriptor = -1;
+    directory = DirectoryHandle{};
 }
 
 }  // namespace calculex::platform

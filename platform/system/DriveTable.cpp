@@ -19,7 +19,8 @@ std::string HomeDirectory() {
     const char* home = std::getenv("HOME");
     if (home != nullptr && home[0] == '/') return home;
     const passwd* entry = getpwuid(getuid());
-    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/') return entry->pw_dir;
+    if (entry != nullptr && entry->pw_dir != nullptr && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
     return {};
 }
 
@@ -104,7 +105,7 @@ std::string ResolvedDriveRoot(const DriveTable& table, std::uint8_t drive) {
 }
 
 std::uint8_t DriveOfHostPath(const DriveTable& table, std::string_view hostPath,
-                             std::string& relative) {
+                             std::string& relative, std::uint8_t preferred) {
     std::uint8_t best = 0;
     std::size_t bestLength = 0;
     std::string_view bestRest;
@@ -115,8 +116,10 @@ std::uint8_t DriveOfHostPath(const DriveTable& table, std::string_view hostPath,
         const std::string root = WithoutTrailingSlashes(resolved);
         std::string_view rest;
         if (!Holds(root, path, rest)) continue;
-        // The longest root wins; among equal roots the first letter.
-        if (best == 0 || root.size() > bestLength) {
+        // The longest root wins; among equal roots the preferred drive,
+        // else the first letter.
+        if (best == 0 || root.size() > bestLength ||
+            (root.size() == bestLength && drive == preferred)) {
             best = drive;
             bestLength = root.size();
             bestRest = rest;
@@ -128,9 +131,10 @@ std::uint8_t DriveOfHostPath(const DriveTable& table, std::string_view hostPath,
     return best;
 }
 
-std::string DrivePathOfHostPath(const DriveTable& table, std::string_view hostPath) {
+std::string DrivePathOfHostPath(const DriveTable& table, std::string_view hostPath,
+                                std::uint8_t preferred) {
     std::string relative;
-    const std::uint8_t drive = DriveOfHostPath(table, hostPath, relative);
+    const std::uint8_t drive = DriveOfHostPath(table, hostPath, relative, preferred);
     if (drive == 0) return {};
     std::string result;
     result += DriveLetters[drive - 1];

@@ -3,14 +3,26 @@
 //
 // Every file is opened relative to the directory handles (openat), so that
 // later changes of the current directory or of the paths above do not
-// matter; the target file is created with O_CREAT | O_EXCL | O_NOFOLLOW,
-// which never opens an existing file and never follows a link.
+// matter. The copy is an O_TMPFILE file in the target directory, which has
+// no name until linkat gives it one once it is complete: whatever ends the
+// program meanwhile, even SIGKILL, leaves nothing. Where the file system
+// cannot make such files, the copy is a file created with O_EXCL under a
+// temporary name and renamed with RENAME_NOREPLACE. Either way the final
+// name is never an existing entry, and a link there is never followed.
+//
+// The data is found with SEEK_DATA and SEEK_HOLE, so that holes stay holes,
+// and copied with copy_file_range (the kernel copies, or shares the blocks
+// where the file system can), falling back to pread and pwrite. Writing to
+// disk is started behind the copy, a window at a time, so that the fsync at
+// the end, which no key or signal can cut short, has little left to do.
 
 #include "calculex/FileCopy.hpp"
 
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,14 +33,173 @@ namespace calculex::platform {
 
 namespace {
 
-std::vector<std::string> EntryNames(int directory, int& error) {
-    std::vector<std::string> names;
-    const int copy = dup(directory);
+constexpr std::uint64_t PartBytes = std::uint64_t{1} << 20;
+constexpr std::uint64_t SyncWindowBytes = std::uint64_t{8} << 20;
+constexpr char TemporaryPrefix[] = ".copying-";
+constexpr char NotRegular[] = "not a regular file";
+constexpr char Changed[] = "it changed while it was copied";
+
+bool temporaryNamesOnly = false;
+
+// Files without a name can be linked into place through /proc without
+// privileges; without /proc they cannot be given a name at all.
+bool CanLinkUnnamedFiles() {
+    static const bool available = access("/proc/self/fd", X_OK) == 0;
+    return available && !temporaryNamesOnly;
+}
+
+void CloseDescriptor(int& descriptor) {
+    if (descriptor >= 0) close(descriptor);
+    descriptor = -1;
+}
+
+bool Fail(FileCopyJob& copy, const std::string& reason) {
+    copy.Reason = reason;
+    AbandonFileCopy(copy);
+    return false;
+}
+
+bool FailWithError(FileCopyJob& copy, int hostError) {
+    return Fail(copy, HostErrorText(hostError));
+}
+
+std::string RandomSuffix() {
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        const unsigned value = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
+        std::memcpy(bytes, &value, sizeof value);
+    }
+    static const char digits[] = "0123456789abcdef";
+    std::string suffix;
+    for (const unsigned char byte : bytes) {
+        suffix += digits[byte >> 4];
+        suffix += digits[byte & 15];
+    }
+    return suffix;
+}
+
+// The file the copy is written to; -1 with errno set when none can be made.
+int CreateCopyFile(FileCopyJob& copy) {
+    if (CanLinkUnnamedFiles()) {
+        const int unnamed = openat(copy.Target, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        if (unnamed >= 0) return unnamed;
+        // Only a file system without such files is a reason to go on.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = TemporaryPrefix + RandomSuffix();
+        const int named =
+            openat(copy.Target, name.c_str(),
+                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+        if (named >= 0) {
+            copy.TemporaryName = name;
+            return named;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool KernelCannotCopy(int hostError) {
+    return hostError == EXDEV || hostError == EINVAL || hostError == ENOSYS ||
+           hostError == EOPNOTSUPP || hostError == EPERM || hostError == EBADF;
+}
+
+// Copies up to length bytes at the position; the count, 0 at the source's
+// end, or -1 with errno set.
+ssize_t CopyBytes(FileCopyJob& copy, std::size_t length) {
+    while (copy.KernelCopy) {
+        loff_t from = static_cast<loff_t>(copy.Position);
+        loff_t to = from;
+        const ssize_t copied = copy_file_range(copy.Input, &from, copy.Output, &to, length, 0);
+        if (copied > 0) return copied;
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied < 0 && !KernelCannotCopy(errno)) return -1;
+        // Refused, or nothing copied before the end (some file systems
+        // answer so for data they hold): read and write the bytes instead.
+        copy.KernelCopy = false;
+    }
+    static char buffer[256 * 1024];
+    length = std::min(length, sizeof buffer);
+    ssize_t got;
+    do {
+        got = pread(copy.Input, buffer, length, static_cast<off_t>(copy.Position));
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) return got;
+    for (ssize_t written = 0; written < got;) {
+        const ssize_t count =
+            pwrite(copy.Output, buffer + written, static_cast<std::size_t>(got - written),
+                   static_cast<off_t>(copy.Position) + written);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        written += count;
+    }
+    return got;
+}
+
+// Starts writing the newest window to disk and waits for the one before
+// it, so that at most two windows are waiting to be written.
+void SyncBehind(FileCopyJob& copy) {
+    if (copy.Position - copy.SyncStartedTo < SyncWindowBytes) return;
+    const auto start = static_cast<off_t>(copy.SyncStartedTo);
+    sync_file_range(copy.Output, start, static_cast<off_t>(copy.Position) - start,
+                    SYNC_FILE_RANGE_WRITE);
+    if (copy.SyncStartedTo > copy.SyncedTo) {
+        const auto from = static_cast<off_t>(copy.SyncedTo);
+        sync_file_range(
+            copy.Output, from, start - from,
+            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
+        // Written: its pages need not stay in memory, where they would
+        // only have to be thrown away if the copy is abandoned.
+        posix_fadvise(copy.Output, from, start - from, POSIX_FADV_DONTNEED);
+    }
+    copy.SyncedTo = copy.SyncStartedTo;
+    copy.SyncStartedTo = copy.Position;
+}
+
+// Gives the complete copy its name; 0 or the errno value.
+int LinkIntoPlace(FileCopyJob& copy) {
+    if (copy.TemporaryName.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(copy.Output);
+        if (linkat(AT_FDCWD, self.c_str(), copy.Target, copy.Name.c_str(), AT_SYMLINK_FOLLOW) != 0)
+            return errno;
+        return 0;
+    }
+    if (renameat2(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+        copy.TemporaryName.clear();
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    // No RENAME_NOREPLACE here: a second link refuses an existing name too.
+    if (linkat(copy.Target, copy.TemporaryName.c_str(), copy.Target, copy.Name.c_str(), 0) != 0)
+        return errno;
+    unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
+    copy.TemporaryName.clear();
+    return 0;
+}
+
+}  // namespace
+
+FileCopyJob::~FileCopyJob() { AbandonFileCopy(*this); }
+
+std::string HostErrorText(int hostError) { return std::strerror(hostError); }
+
+void UseTemporaryNamesOnly(bool on) { temporaryNamesOnly = on; }
+
+int ListDirectory(const DirectoryHandle& directory, std::vector<std::string>& names) {
+    names.clear();
+    if (directory.Descriptor < 0) return EBADF;
+    const int copy = dup(directory.Descriptor);
     DIR* stream = copy >= 0 ? fdopendir(copy) : nullptr;
     if (stream == nullptr) {
-        error = errno;
+        const int error = errno;
         if (copy >= 0) close(copy);
-        return names;
+        return error;
     }
     rewinddir(stream);
     errno = 0;
@@ -37,114 +208,129 @@ std::vector<std::string> EntryNames(int directory, int& error) {
         if (name != "." && name != "..") names.push_back(name);
         errno = 0;
     }
-    error = errno;
+    const int error = errno;
     closedir(stream);
     std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool WriteAll(int descriptor, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Copies the data of one open file to another; returns 0 or the errno value.
-int CopyData(int input, int output) {
-    static char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = read(input, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (got == 0) return 0;
-        if (!WriteAll(output, buffer, static_cast<std::size_t>(got))) return errno;
-    }
-}
-
-// Copies one regular file; returns 0 or the errno value of the failure.
-int CopyFile(int source, int target, const std::string& name, bool& notRegular) {
-    notRegular = false;
-    const int input = openat(source, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (input < 0) return errno;
-    struct stat status {};
-    if (fstat(input, &status) != 0) {
-        const int error = errno;
-        close(input);
-        return error;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        // Changed into something else since it was looked at.
-        notRegular = true;
-        close(input);
-        return 0;
-    }
-    const int output = openat(target, name.c_str(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-    if (output < 0) {
-        const int error = errno;
-        close(input);
-        return error;
-    }
-    int error = CopyData(input, output);
-    if (error == 0 && fchmod(output, status.st_mode & 0777) != 0) error = errno;
-    if (close(output) != 0 && error == 0) error = errno;
-    close(input);
-    // Leave no half-written file behind; it is the one just created.
-    if (error != 0) unlinkat(target, name.c_str(), 0);
     return error;
 }
 
-}  // namespace
-
-std::string HostErrorText(int hostError) { return std::strerror(hostError); }
-
-CopyReport CopyDirectoryFiles(const DirectoryHandle& source, const DirectoryHandle& target) {
-    CopyReport report;
-    if (source.Descriptor < 0) {
-        report.DirectoryError = EBADF;
-        return report;
+CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& target,
+                        const std::string& name, FileCopyJob& copy) {
+    AbandonFileCopy(copy);
+    copy.Name = name;
+    copy.Size = copy.Position = copy.DataEnd = copy.SyncedTo = copy.SyncStartedTo = 0;
+    copy.Done = false;
+    copy.KernelCopy = true;
+    copy.Reason.clear();
+    if (source.Descriptor < 0 || target.Descriptor < 0) {
+        copy.Reason = HostErrorText(EBADF);
+        return CopyStart::Failed;
     }
-    int error = 0;
-    const std::vector<std::string> names = EntryNames(source.Descriptor, error);
-    if (error != 0) {
-        report.DirectoryError = error;
-        return report;
+    struct stat status {};
+    if (fstatat(source.Descriptor, name.c_str(), &status, 0) != 0) {
+        copy.Reason = HostErrorText(errno);
+        return CopyStart::Failed;
     }
-    for (const std::string& name : names) {
-        CopiedFile file;
-        file.Name = name;
-        struct stat status {};
-        if (fstatat(source.Descriptor, name.c_str(), &status, 0) != 0) {
-            file.Reason = HostErrorText(errno);
-        } else if (S_ISDIR(status.st_mode)) {
-            continue;
-        } else if (!S_ISREG(status.st_mode)) {
-            file.Reason = "not a regular file";
-        } else if (target.Descriptor < 0) {
-            file.Reason = HostErrorText(EBADF);
-        } else {
-            bool notRegular = false;
-            const int copyError = CopyFile(source.Descriptor, target.Descriptor, name, notRegular);
-            if (notRegular) {
-                file.Reason = "not a regular file";
-            } else if (copyError != 0) {
-                file.Reason = HostErrorText(copyError);
+    if (S_ISDIR(status.st_mode)) return CopyStart::LeftOut;
+    if (!S_ISREG(status.st_mode)) {
+        copy.Reason = NotRegular;
+        return CopyStart::Failed;
+    }
+    // Refused now rather than after the copy, which would be refused too.
+    struct stat existing {};
+    if (fstatat(target.Descriptor, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        copy.Reason = HostErrorText(EEXIST);
+        return CopyStart::Failed;
+    }
+    copy.Input =
+        openat(source.Descriptor, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (copy.Input < 0 || fstat(copy.Input, &status) != 0) {
+        copy.Reason = HostErrorText(errno);
+        AbandonFileCopy(copy);
+        return CopyStart::Failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        // Changed into something else since it was looked at.
+        copy.Reason = NotRegular;
+        AbandonFileCopy(copy);
+        return CopyStart::Failed;
+    }
+    copy.Size = static_cast<std::uint64_t>(status.st_size);
+    copy.Mode = status.st_mode & 0777;
+    copy.Target = target.Descriptor;
+    copy.Output = CreateCopyFile(copy);
+    if (copy.Output < 0) {
+        copy.Reason = HostErrorText(errno);
+        AbandonFileCopy(copy);
+        return CopyStart::Failed;
+    }
+    return CopyStart::Started;
+}
+
+bool CopyFilePart(FileCopyJob& copy) {
+    if (copy.Done) return true;
+    if (copy.Output < 0) return Fail(copy, HostErrorText(EBADF));
+    if (copy.Position >= copy.DataEnd && copy.Position < copy.Size) {
+        // The next stretch of data; what lies before it is a hole.
+        const off_t data = lseek(copy.Input, static_cast<off_t>(copy.Position), SEEK_DATA);
+        if (data < 0) {
+            if (errno != ENXIO) {
+                // No holes to be had here: everything left is data.
+                copy.DataEnd = copy.Size;
             } else {
-                file.Copied = true;
+                copy.Position = copy.Size;  // only a hole up to the end (or the file shrank)
             }
+        } else {
+            const off_t hole = lseek(copy.Input, data, SEEK_HOLE);
+            copy.Position = std::min(static_cast<std::uint64_t>(data), copy.Size);
+            copy.DataEnd =
+                hole < 0 ? copy.Size : std::min(static_cast<std::uint64_t>(hole), copy.Size);
         }
-        report.Files.push_back(file);
     }
-    return report;
+    if (copy.Position >= copy.Size) {
+        copy.Position = copy.Size;
+        copy.Done = true;
+        return true;
+    }
+    const std::uint64_t length = std::min(PartBytes, copy.DataEnd - copy.Position);
+    const ssize_t copied = CopyBytes(copy, static_cast<std::size_t>(length));
+    if (copied < 0) return FailWithError(copy, errno);
+    if (copied == 0) return Fail(copy, Changed);  // ended before its size
+    copy.Position += static_cast<std::uint64_t>(copied);
+    SyncBehind(copy);
+    if (copy.Position >= copy.Size) copy.Done = true;
+    return true;
+}
+
+bool FinishFileCopy(FileCopyJob& copy) {
+    if (copy.Output < 0 || !copy.Done)
+        return Fail(copy, copy.Reason.empty() ? HostErrorText(EBADF) : copy.Reason);
+    struct stat now {};
+    if (fstat(copy.Input, &now) != 0) return FailWithError(copy, errno);
+    if (static_cast<std::uint64_t>(now.st_size) < copy.Size) return Fail(copy, Changed);
+    // The length, holes at the end included; then the bits; then the disk.
+    if (ftruncate(copy.Output, static_cast<off_t>(copy.Size)) != 0)
+        return FailWithError(copy, errno);
+    if (fchmod(copy.Output, copy.Mode) != 0) return FailWithError(copy, errno);
+    if (fsync(copy.Output) != 0) return FailWithError(copy, errno);
+    const int error = LinkIntoPlace(copy);
+    if (error != 0) return FailWithError(copy, error);
+    CloseDescriptor(copy.Output);
+    CloseDescriptor(copy.Input);
+    return true;
+}
+
+void AbandonFileCopy(FileCopyJob& copy) {
+    if (!copy.TemporaryName.empty() && copy.Target >= 0)
+        unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
+    copy.TemporaryName.clear();
+    CloseDescriptor(copy.Output);
+    CloseDescriptor(copy.Input);
+}
+
+int SyncDirectory(const DirectoryHandle& directory) {
+    if (directory.Descriptor < 0) return EBADF;
+    return fsync(directory.Descriptor) == 0 ? 0 : errno;
 }
 
 int RemoveDirectoryFile(const DirectoryHandle& directory, std::string_view name) {
@@ -160,7 +346,8 @@ std::string ProgramFileName() {
     std::string name(path, static_cast<std::size_t>(length));
     // A program file replaced while it runs is shown with this mark.
     const std::string deleted = " (deleted)";
-    if (name.size() > deleted.size() && name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
+    if (name.size() > deleted.size() &&
+        name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
         name.erase(name.size() - deleted.size());
     }
     const std::size_t slash = name.rfind('/');

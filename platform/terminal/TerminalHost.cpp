@@ -73,6 +73,9 @@ struct TerminalHostState {
     terminal::PauseClock Pauses;
 
     int IdleChecks = 0;
+
+    // Set by SIGINT while HostWaitForKey waits.
+    volatile sig_atomic_t BreakSignalled = 0;
 };
 
 TerminalHostState host;
@@ -157,6 +160,11 @@ void Wake() {
 
 void OnResize(int) {
     host.Resized = 1;
+    Wake();
+}
+
+void OnBreakSignal(int) {
+    host.BreakSignalled = 1;
     Wake();
 }
 
@@ -392,6 +400,67 @@ bool HostKeyWaiting() {
     // let it wait a little here rather than spin.
     const int timeout = host.IdleChecks++ > 0 ? IdleWaitMilliseconds : 0;
     return TerminalReadable(timeout);
+}
+
+bool HostWaitForKey() {
+    host.IdleChecks = 0;
+    // A terminal cannot show a waiting byte without taking it, so while
+    // this waits the terminal itself tells Ctrl-C from the other keys: with
+    // ISIG on and Ctrl-C its only signal character, Ctrl-C becomes SIGINT
+    // and never enters the input queue, while every other key waits there
+    // untouched. NOFLSH keeps both queues as they are; the console discards
+    // the typed keys itself when it acts on the break.
+    termios waiting = host.Raw;
+    waiting.c_lflag |= ISIG | NOFLSH;
+    waiting.c_cc[VINTR] = 3;
+    waiting.c_cc[VQUIT] = _POSIX_VDISABLE;
+    waiting.c_cc[VSUSP] = _POSIX_VDISABLE;
+    struct sigaction onBreak {};
+    struct sigaction saved {};
+    onBreak.sa_handler = OnBreakSignal;
+    sigemptyset(&onBreak.sa_mask);
+    host.BreakSignalled = 0;
+    sigaction(SIGINT, &onBreak, &saved);
+    // Also after a stop and continue, which bring the plain raw modes back.
+    auto takeWaitingModes = [&] {
+        if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, &waiting);
+    };
+    takeWaitingModes();
+    // Bytes that came before the modes changed may hold a Ctrl-C as a byte:
+    // take them as the console takes keys that arrive during a screen write.
+    while (TerminalReadable(0)) ReadTerminal();
+    bool pressed = false;
+    while (!host.BreakSignalled && host.Events.empty()) {
+        int timeout = -1;
+        if (!host.Decoder.Pending.empty()) {
+            timeout = terminal::EscapeDelayMilliseconds - MillisecondsSince(host.LastBytes);
+            if (timeout < 0) timeout = 0;
+        }
+        pollfd watched[2] = {{host.Tty, POLLIN, 0}, {host.WakePipe[0], POLLIN, 0}};
+        const int ready = poll(watched, host.WakePipe[0] >= 0 ? 2 : 1, timeout);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (watched[1].revents & POLLIN) {
+            DrainWakePipe();
+            takeWaitingModes();
+        }
+        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+            pressed = true;  // left in the queue
+            break;
+        }
+        if (ready == 0) SettleIfQuiet();
+    }
+    if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, &host.Raw);
+    sigaction(SIGINT, &saved, nullptr);
+    // A Ctrl-C up to the moment the modes went back counts, even after a key.
+    if (host.BreakSignalled) return true;
+    if (!pressed && !host.Events.empty() && host.Events.front().Break) {
+        host.Events.pop_front();
+        return true;
+    }
+    return false;
 }
 
 void HostDiscardKeys() {

@@ -1,16 +1,24 @@
 // The real installer in a pseudo-terminal, its drives mapped to temporary
 // folders through CALCULEX_DRIVES: whole runs from a root and from a
-// subdirectory, the refusal, the drive prompt's answers, Ctrl-C, hostile
-// names and a file that cannot be copied.
+// subdirectory, the refusal, the drive prompt's answers, Ctrl-C at the
+// waits and during the copy, the waits' cost while nobody types, SIGTERM
+// during the copy, a source that goes away, two drives on one folder, a
+// directory swapped in, sparse and growing files, hostile names and files
+// that cannot be copied.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +43,74 @@ void WriteFile(const std::string& path, const std::string& contents, fs::perms m
     fs::permissions(path, mode);
 }
 
+// What the process has used so far: processor time in clock ticks and
+// the times it gave up the processor to wait.
+struct ProcessUse {
+    long Ticks = 0;
+    long Waits = 0;
+};
+
+ProcessUse UseOf(pid_t process) {
+    ProcessUse use;
+    const std::string stat = ReadFile("/proc/" + std::to_string(process) + "/stat");
+    // utime and stime are the 14th and 15th fields; the name before them
+    // is in parentheses and may hold blanks.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index >= 14) use.Ticks += std::stol(field);
+    }
+    std::istringstream status(ReadFile("/proc/" + std::to_string(process) + "/status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) use.Waits = std::stol(line.substr(24));
+    }
+    return use;
+}
+
+// Waits a few seconds while the program waits for a key, and expects it to
+// have used next to nothing meanwhile.
+void ExpectIdle(Session& session) {
+    session.WaitForQuiet(std::chrono::milliseconds(300));
+    const ProcessUse before = UseOf(session.ProcessId());
+    session.Pump(std::chrono::milliseconds(3000));
+    const ProcessUse after = UseOf(session.ProcessId());
+    EXPECT_LE(after.Ticks - before.Ticks, 2);
+    EXPECT_LE(after.Waits - before.Waits, 10);
+}
+
+// True when the program holds a file of that name open.
+bool HoldsOpen(pid_t process, const std::string& path) {
+    std::error_code error;
+    for (const auto& entry :
+         fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        if (fs::read_symlink(entry.path(), error).string() == path) return true;
+    }
+    return false;
+}
+
+// A file of real data (no holes), written in steps of 1 MiB.
+void WriteData(const std::string& path, std::size_t mebibytes) {
+    std::string block(1 << 20, 'x');
+    for (std::size_t index = 0; index < block.size(); ++index)
+        block[index] = static_cast<char>('a' + index % 23);
+    std::ofstream file(path, std::ios::binary);
+    for (std::size_t count = 0; count < mebibytes; ++count)
+        file.write(block.data(), static_cast<std::streamsize>(block.size()));
+}
+
+std::uint64_t FreeBytes(const std::string& path) {
+    struct statvfs status {};
+    if (statvfs(path.c_str(), &status) != 0) return 0;
+    return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
+}
+
+bool ScreenHas(const Session& session, std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (session.Row(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::string EscapedDrivePath(const std::string& path) {
     std::string escaped;
     for (const char character : path) {
@@ -45,7 +121,7 @@ std::string EscapedDrivePath(const std::string& path) {
 }
 
 class InstallTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::canonical(temporary.Path()).string();
         fs::create_directories(root + "/a");
@@ -55,9 +131,11 @@ protected:
 
     void TearDown() override { unsetenv("CALCULEX_DRIVES"); }
 
-    // A: the given folder, C: the target; no other drive from C on.
-    void MapDrives(const std::string& a) {
-        const std::string setting = "A=" + EscapedDrivePath(a) + ";C=" + EscapedDrivePath(root + "/c") + ";D=";
+    // A: the given folder, C: the target; D: nothing, or the given folder.
+    void MapDrives(const std::string& a, const std::string& d = "") {
+        const std::string setting = "A=" + EscapedDrivePath(a) +
+                                    ";C=" + EscapedDrivePath(root + "/c") +
+                                    ";D=" + EscapedDrivePath(d);
         setenv("CALCULEX_DRIVES", setting.c_str(), 1);
     }
 
@@ -66,9 +144,11 @@ protected:
     void MakeDistribution(const std::string& folder) {
         fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(DistributionFolder())) {
-            if (entry.is_regular_file()) fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), folder + "/" + entry.path().filename().string());
         }
-        WriteFile(folder + "/private.dat", std::string(70000, '\x01') + "end", fs::perms::owner_read | fs::perms::owner_write);
+        WriteFile(folder + "/private.dat", std::string(70000, '\x01') + "end",
+                  fs::perms::owner_read | fs::perms::owner_write);
     }
 
     Session Start(const std::string& folder) {
@@ -77,12 +157,14 @@ protected:
 
     static std::string CurrentDirectoryOf(const Session& session) {
         std::error_code error;
-        return fs::read_symlink("/proc/" + std::to_string(session.ProcessId()) + "/cwd", error).string();
+        return fs::read_symlink("/proc/" + std::to_string(session.ProcessId()) + "/cwd", error)
+            .string();
     }
 
     // The banner, then ENTER; waits for the drive prompt.
     static void PassBannerAndSource(Session& session, const std::string& shownSource) {
-        ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+        ASSERT_TRUE(
+            session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
         session.Type("\r");
         ASSERT_TRUE(session.WaitForText(2, "........"));
         EXPECT_EQ(session.Row(1), "Your disk is in drive " + shownSource);
@@ -102,7 +184,8 @@ protected:
     }
 
     // Every file of the source is in korvo, byte for byte and mode for
-    // mode, but the installer, which is gone.
+    // mode, but the installer, which is gone. (A file larger than 64 MiB
+    // only by its size: the test that makes one looks at it itself.)
     static void ExpectInstalled(const std::string& source, const std::string& korvo) {
         long count = 0;
         for (const auto& entry : fs::directory_iterator(source)) {
@@ -114,7 +197,11 @@ protected:
                 continue;
             }
             ++count;
-            EXPECT_EQ(ReadFile(copy), ReadFile(entry.path().string())) << name;
+            if (entry.file_size() > (64u << 20)) {
+                EXPECT_EQ(fs::file_size(copy), entry.file_size()) << name;
+            } else {
+                EXPECT_EQ(ReadFile(copy), ReadFile(entry.path().string())) << name;
+            }
             EXPECT_EQ(fs::status(copy).permissions(), entry.status().permissions()) << name;
         }
         EXPECT_GT(count, 0);
@@ -208,7 +295,8 @@ TEST_F(InstallTest, AnExistingKorvoIsRefusedAndAnyKeyEnds) {
     const std::string source = root + "/a";
     MakeDistribution(source);
     fs::create_directories(root + "/c/korvo");
-    WriteFile(root + "/c/korvo/mine.txt", "my material", fs::perms::owner_read | fs::perms::owner_write);
+    WriteFile(root + "/c/korvo/mine.txt", "my material",
+              fs::perms::owner_read | fs::perms::owner_write);
     Session session = Start(source);
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
@@ -227,6 +315,8 @@ TEST_F(InstallTest, AnExistingKorvoIsRefusedAndAnyKeyEnds) {
     EXPECT_EQ(end.ExitCode, 1);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    // The key is left for whatever reads the terminal next.
+    EXPECT_EQ(session.UnreadInput(), "x");
     // The screen is left as it was.
     for (int row = 1; row <= 6; ++row) EXPECT_EQ(session.Row(row), refusal[row - 1]);
     EXPECT_EQ(ReadFile(root + "/c/korvo/mine.txt"), "my material");
@@ -249,7 +339,8 @@ TEST_F(InstallTest, RefusedAnswersAtTheDrivePrompt) {
         ASSERT_TRUE(session.WaitForText(answer.Row, "Invalid drive request...")) << answer.Keys;
         EXPECT_EQ(session.Row(answer.Row), "Invalid drive request...");
         // Two seconds later the screen is drawn anew.
-        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(answer.Row).empty(); }, 5000ms)) << answer.Keys;
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(answer.Row).empty(); }, 5000ms))
+            << answer.Keys;
         ASSERT_TRUE(session.WaitForText(7, "( C  ):"));
         session.WaitForQuiet(100ms);
         ExpectDriveScreen(session);
@@ -261,31 +352,62 @@ TEST_F(InstallTest, RefusedAnswersAtTheDrivePrompt) {
     EXPECT_FALSE(fs::exists(root + "/c/korvo"));
 }
 
-TEST_F(InstallTest, CtrlCAtTheBannerEndsWith255) {
+// The two waits for any key: the first screen and the refusal.
+struct KeyWait {
+    const char* Name;
+    bool Refusal;
+};
+
+void PrintTo(const KeyWait& wait, std::ostream* stream) { *stream << wait.Name; }
+
+class KeyWaitTest : public InstallTest, public ::testing::WithParamInterface<KeyWait> {};
+
+TEST_P(KeyWaitTest, CostsNothingAndCtrlCEndsWith255LeavingNothingToRead) {
     const std::string source = root + "/a";
     MakeDistribution(source);
+    if (GetParam().Refusal) fs::create_directories(root + "/c/korvo");
     Session session = Start(source);
-    ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    if (GetParam().Refusal) {
+        PassBannerAndSource(session, "A:\\");
+        session.Type("C\r");
+        ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
+    } else {
+        ASSERT_TRUE(
+            session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    }
+    ExpectIdle(session);
     session.Type("\x03");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 255);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_TRUE(session.WaitForText(10, "^C", 1000ms));
+    EXPECT_TRUE(session.WaitForText(GetParam().Refusal ? 7 : 10, "^C", 1000ms));
     EXPECT_TRUE(session.CursorVisible());
-    EXPECT_FALSE(fs::exists(root + "/c/korvo"));
+    EXPECT_EQ(session.UnreadInput(), "");
+    // Nothing made, and an existing korvo left as it was.
+    EXPECT_EQ(fs::exists(root + "/c/korvo"), GetParam().Refusal);
+    if (GetParam().Refusal) {
+        EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 0);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, KeyWaitTest, ::testing::Values(KeyWait{"TheBanner", false}, KeyWait{"TheRefusal", true}),
+    [](const ::testing::TestParamInfo<KeyWait>& info) { return std::string(info.param.Name); });
 
 TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     // Were any of these names handed to a shell, a file RAN1 .. RAN7 would
     // appear in the installer's current directory (the source or C:\).
-    const std::string hostile = "dist $(touch RAN1) `touch RAN2`; touch RAN3 \"q\" 'q' * \\ new\nline";
+    const std::string hostile =
+        "dist $(touch RAN1) `touch RAN2`; touch RAN3 \"q\" 'q' * \\ new\nline";
     const std::string source = root + "/a/" + hostile;
     MakeDistribution(source);
     const std::vector<std::string> names = {
-        "a b", "\"quoted\"", "'single'", "x; touch RAN4", "$(touch RAN5)", "`touch RAN6`",
-        "*",   "*.*",        "new\nline", "&& touch RAN7", "|",            "-rf"};
-    for (const std::string& name : names) WriteFile(source + "/" + name, "contents of " + name, fs::perms::owner_all);
+        "a b",           "\"quoted\"",    "'single'", "x; touch RAN4",
+        "$(touch RAN5)", "`touch RAN6`",  "*",        "*.*",
+        "new\nline",     "&& touch RAN7", "|",        "-rf"};
+    for (const std::string& name : names)
+        WriteFile(source + "/" + name, "contents of " + name, fs::perms::owner_all);
     Session session = Start(source);
     ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
     session.Type("\r");
@@ -308,43 +430,222 @@ TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     EXPECT_EQ(end.ExitCode, 0);
     ExpectInstalled(source, root + "/c/korvo");
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        EXPECT_EQ(entry.path().filename().string().rfind("RAN", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("RAN", 0), std::string::npos)
+            << entry.path();
     }
 }
 
-TEST_F(InstallTest, AFileThatCannotBeCopiedIsReported) {
+TEST_F(InstallTest, FailuresStayInViewAtTheEnd) {
+    // Forty entries: the distribution, a link to nothing that sorts first
+    // and so scrolls away with the list, and thirty more such links.
     const std::string source = root + "/a";
     MakeDistribution(source);
-    // A link to nothing: even root cannot read it.
-    fs::create_symlink(root + "/nowhere", source + "/broken.doc");
+    fs::create_symlink(root + "/nowhere", source + "/0broken.doc");
+    std::vector<std::string> failed = {"0broken.doc"};
+    for (int index = 0; static_cast<int>(SortedNames(source).size() + failed.size()) < 40;
+         ++index) {
+        char name[32];
+        std::snprintf(name, sizeof name, "link-%02d", index);
+        fs::create_symlink(root + "/nowhere", source + "/" + name);
+        failed.push_back(name);
+    }
     Session session = Start(source);
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
-    ASSERT_TRUE(session.WaitUntil(
-        [&] {
-            for (int row = 1; row <= 25; ++row) {
-                if (session.Row(row) == "Press <ENTER> to continue") return true;
-            }
-            return false;
-        },
-        Slow));
-    bool reported = false;
-    bool finished = false;
-    for (int row = 1; row <= 25; ++row) {
-        reported = reported || session.Row(row) == "Cannot copy broken.doc: No such file or directory";
-        finished = finished || session.Row(row) == "Finished copying files.";
+    ASSERT_TRUE(session.WaitForText(24, "Press <ENTER> to continue", Slow));
+    // Every failure that fits, in order, then how many more there were.
+    EXPECT_EQ(session.Row(1), "Installation incomplete: some files were not copied or removed.");
+    for (int row = 2; row <= 22; ++row) {
+        EXPECT_EQ(session.Row(row),
+                  "Cannot copy " + failed[row - 2] + ": No such file or directory");
     }
-    EXPECT_TRUE(reported);
-    EXPECT_FALSE(finished);
+    EXPECT_EQ(session.Row(23), "and " + std::to_string(failed.size() - 21) + " more");
+    EXPECT_FALSE(ScreenHas(session, "Finished copying files."));
     session.Type("\r");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 4);
     EXPECT_EQ(end.StandardOutput, "");
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/c/korvo/broken.doc")));
+    for (const std::string& name : failed)
+        EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/c/korvo/" + name)));
     EXPECT_FALSE(fs::exists(root + "/c/korvo/install"));
     EXPECT_TRUE(fs::exists(root + "/c/korvo/korvo.doc"));
 }
+
+TEST_F(InstallTest, TwoDrivesOnOneFolderASwappedDirectoryAndASparseFile) {
+    // C and D are the same folder: the drive chosen is the one named. A
+    // sparse file of 6 GiB with a little data stays as small on disk. A
+    // link put in the place of korvo during the pause, to a directory of
+    // someone else, is not written into: the files go into the directory
+    // that was made.
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    {
+        const int file = open((source + "/disk.img").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(ftruncate(file, off_t{6} << 30), 0);
+        ASSERT_EQ(pwrite(file, "boot", 4, 0), 4);
+        ASSERT_EQ(pwrite(file, "middle", 6, off_t{3} << 30), 6);
+        close(file);
+    }
+    MapDrives(source, root + "/c");
+    fs::create_directories(root + "/victim");
+    Session session = Start(source);
+    ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    session.Type("\r");
+    ASSERT_TRUE(session.WaitForText(8, "( C  D  ):", 7000ms));
+    session.Type("D\r");
+    ASSERT_TRUE(session.WaitForText(1, "korvo has been made...", 5000ms));
+    EXPECT_EQ(session.Row(1), "D:\\korvo has been made...");
+    fs::rename(root + "/c/korvo", root + "/c/made");
+    fs::create_directory_symlink(root + "/victim", root + "/c/korvo");
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); }, Slow));
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_EQ(std::distance(fs::directory_iterator(root + "/victim"), {}), 0);
+    ExpectInstalled(source, root + "/c/made");
+    struct stat original {
+    }, copied{};
+    ASSERT_EQ(stat((source + "/disk.img").c_str(), &original), 0);
+    ASSERT_EQ(stat((root + "/c/made/disk.img").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_size, original.st_size);
+    EXPECT_LE(copied.st_blocks, original.st_blocks + 64) << original.st_blocks;
+    const int file = open((root + "/c/made/disk.img").c_str(), O_RDONLY);
+    char data[7] = {};
+    EXPECT_EQ(pread(file, data, 4, 0), 4);
+    EXPECT_STREQ(data, "boot");
+    EXPECT_EQ(pread(file, data, 6, off_t{3} << 30), 6);
+    EXPECT_STREQ(data, "middle");
+    close(file);
+}
+
+// The source folder removed at a point of the run.
+struct SourceGone {
+    const char* Name;
+    int Point;  // 0 at the banner, 1 at the drive prompt, 2 in the pause before the copy
+};
+
+void PrintTo(const SourceGone& point, std::ostream* stream) { *stream << point.Name; }
+
+class SourceGoneTest : public InstallTest, public ::testing::WithParamInterface<SourceGone> {};
+
+TEST_P(SourceGoneTest, StopsWith003AndClaimsNothing) {
+    const std::string source = root + "/a/SETUP";
+    MakeDistribution(source);
+    Session session = Start(source);
+    ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    if (GetParam().Point == 0) fs::remove_all(source);
+    session.Type("\r");
+    if (GetParam().Point > 0) {
+        ASSERT_TRUE(session.WaitForText(7, "( C  ):", 7000ms));
+        if (GetParam().Point == 1) fs::remove_all(source);
+        session.Type("C\r");
+        if (GetParam().Point == 2) {
+            ASSERT_TRUE(session.WaitForText(1, "C:\\korvo has been made...", 5000ms));
+            fs::remove_all(source);
+        }
+    }
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    EXPECT_EQ(end.ExitCode, 3);
+    EXPECT_EQ(end.StandardOutput.rfind("Runtime error 003 at ", 0), 0u) << end.StandardOutput;
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    if (GetParam().Point == 0) {
+        EXPECT_FALSE(ScreenHas(session, "Your disk is in drive"));
+    }
+    EXPECT_FALSE(ScreenHas(session, "Ready to install files..."));
+    EXPECT_FALSE(ScreenHas(session, "file(s) copied"));
+    // No empty korvo left to stand in the way of the next run.
+    EXPECT_FALSE(fs::exists(root + "/c/korvo"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SourceGoneTest,
+                         ::testing::Values(SourceGone{"AtTheBanner", 0},
+                                           SourceGone{"AtTheDrivePrompt", 1},
+                                           SourceGone{"InThePauseBeforeTheCopy", 2}),
+                         [](const ::testing::TestParamInfo<SourceGone>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// SIGTERM, or Ctrl-C, in the middle of a large file's copy.
+struct CopyStop {
+    const char* Name;
+    int Signal;  // 0: Ctrl-C typed
+};
+
+void PrintTo(const CopyStop& stop, std::ostream* stream) { *stream << stop.Name; }
+
+class CopyStopTest : public InstallTest, public ::testing::WithParamInterface<CopyStop> {};
+
+TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
+    // Real data, so that copying takes a while: 256 MiB that grows while
+    // it is copied, then 512 MiB to be stopped in.
+    if (FreeBytes(root) < (std::uint64_t{4} << 30))
+        GTEST_SKIP() << "less than 4 GiB free in " << root;
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    WriteData(source + "/0grow.dat", 256);
+    WriteData(source + "/1large.dat", 512);
+    const auto grownFrom = fs::file_size(source + "/0grow.dat");
+    Session session = Start(source);
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+
+    // Held still while the first file is being copied, it grows.
+    ASSERT_TRUE(session.WaitForText(2, "0grow.dat", Slow));
+    session.Signal(SIGSTOP);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }));
+    const bool caughtGrowing = HoldsOpen(session.ProcessId(), source + "/0grow.dat");
+    std::ofstream(source + "/0grow.dat", std::ios::app | std::ios::binary)
+        << std::string(3 << 20, 'g');
+    session.Signal(SIGCONT);
+
+    // The name, with how far its copy has come, while the large file is copied.
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return session.Row(3).rfind("1large.dat  ", 0) == 0; }, Slow))
+        << session.Row(3);
+    EXPECT_EQ(session.Row(3).back(), '%') << session.Row(3);
+    session.Signal(SIGSTOP);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }));
+    if (!HoldsOpen(session.ProcessId(), source + "/1large.dat")) {
+        session.Signal(SIGKILL);
+        GTEST_SKIP() << "the copy was too fast to be stopped in";
+    }
+    if (GetParam().Signal != 0) {
+        session.Signal(GetParam().Signal);
+    } else {
+        session.Type("\x03");
+    }
+    session.Signal(SIGCONT);
+    const ProgramEnd end = session.WaitForEnd();
+    ASSERT_FALSE(end.TimedOut);
+    if (GetParam().Signal != 0) {
+        EXPECT_EQ(end.Signal, GetParam().Signal);
+    } else {
+        EXPECT_EQ(end.ExitCode, 255);
+        EXPECT_EQ(session.Row(6), "^C");
+        EXPECT_EQ(session.UnreadInput(), "");
+    }
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_EQ(session.Row(3), "1large.dat  stopped, not copied");
+    EXPECT_EQ(session.Row(4), "        1 file(s) copied");
+    EXPECT_EQ(session.Row(5),
+              "Installation stopped at 1large.dat: it and the files after it were not copied.");
+
+    // Only the whole first file, at the size it had when its copy began.
+    EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 1);
+    ASSERT_TRUE(fs::exists(root + "/c/korvo/0grow.dat"));
+    if (caughtGrowing) {
+        EXPECT_EQ(fs::file_size(root + "/c/korvo/0grow.dat"), grownFrom);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, CopyStopTest,
+                         ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"CtrlC", 0}),
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace
 }  // namespace calculex::e2e

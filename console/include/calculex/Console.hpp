@@ -59,6 +59,16 @@ inline constexpr std::uint8_t NormalCursorEnd = 7;
 // ---- Keyboard and input ---------------------------------------------------
 
 bool KeyPressed();
+// Waits until KeyPressed is true, taking nothing, without using the
+// processor meanwhile. With break check on, a Ctrl-Break that arrives while
+// it waits is acted on at once ("^C", exit code 255); with it off, it is
+// the key 3.
+void WaitForKeyPressed();
+// True when a Ctrl-Break has arrived with break check on and waits to be
+// acted on at the next key read or screen write. Takes the keys that have
+// arrived into the type-ahead queue; acts on nothing, so that a caller can
+// finish what must not be cut short first.
+bool BreakPending();
 char ReadKey();
 char ReadLineChar();
 void WaitForEnter();

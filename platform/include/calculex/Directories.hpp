@@ -2,8 +2,9 @@
 // Directories in the X:\PATH form, over the drive table (Drives.hpp).
 //
 // The current drive is the drive whose root most specifically holds the
-// process's current directory; changing directory changes the process's
-// real current directory. Failures are the PC's error numbers: 3 path not
+// process's current directory; of drives with the same root, the one last
+// made current. Changing directory changes the process's real current
+// directory. Failures are the PC's error numbers: 3 path not
 // found, 5 access denied, 15 invalid drive, 150 + n a device failure
 // (150 write-protected, 152 drive not ready, 162 general failure).
 
@@ -35,9 +36,14 @@ int MakeDirectory(std::string_view name);
 int DirectoryErrorNumber(int hostError);
 
 // An open directory, for reading and creating files in it by name whatever
-// later changes of the current directory do.
+// later changes of the current directory do. It also remembers which
+// directory it is and the host path that named it when it was opened, so
+// that a directory removed, moved or replaced meanwhile can be told.
 struct DirectoryHandle {
     int Descriptor = -1;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::string HostPath;  // absolute; empty when it could not be had
 };
 
 // Opens the current directory. Returns 0 or the host's errno value.
@@ -46,6 +52,15 @@ int OpenCurrentDirectory(DirectoryHandle& directory);
 // link in its place. Returns 0 or the host's errno value.
 int OpenDirectory(std::string_view name, DirectoryHandle& directory);
 void CloseDirectory(DirectoryHandle& directory);
+
+// True when the open directory is no longer where it was opened: removed
+// (an open handle still works on a removed directory, which then lists
+// nothing), or its host path now names something else or nothing.
+bool DirectoryIsGone(const DirectoryHandle& directory);
+
+// Removes the named directory, relative to the current directory, when it
+// is still the open one and empty. Returns 0 or the host's errno value.
+int RemoveEmptyDirectory(std::string_view name, const DirectoryHandle& directory);
 
 // Makes the open directory the current directory (and its drive the
 // current drive). Returns 0 or the error number.

@@ -54,19 +54,22 @@ std::string ResolvedDriveRoot(const DriveTable& table, std::uint8_t drive);
 // The drive (1..26) whose resolved root is the most specific one holding
 // the absolute host path, 0 when none does; relative receives the rest of
 // the path in the X:\PATH form ("" for the root itself, else "\A\B").
+// Of drives with the same root, preferred wins when it is one of them,
+// otherwise the first letter.
 std::uint8_t DriveOfHostPath(const DriveTable& table, std::string_view hostPath,
-                             std::string& relative);
+                             std::string& relative, std::uint8_t preferred = 0);
 
 // The X:\PATH form of an absolute host path: "C:\" for a root, "C:\A\B"
-// below it; empty when no drive holds the path.
-std::string DrivePathOfHostPath(const DriveTable& table, std::string_view hostPath);
+// below it; empty when no drive holds the path. Drives of the same root
+// are chosen between as DriveOfHostPath does.
+std::string DrivePathOfHostPath(const DriveTable& table, std::string_view hostPath,
+                                std::uint8_t preferred = 0);
 
 // The host path of an X:\PATH form whose path is absolute (starts with a
 // backslash, or is empty for the root). "." and ".." are taken lexically;
 // ".." never climbs above the drive's root. Returns 0 and sets hostPath,
 // 15 when the drive has no root, or 3 when ".." would leave the root.
-int HostPathOfDrivePath(const DriveTable& table, std::string_view drivePath,
-                        std::string& hostPath);
+int HostPathOfDrivePath(const DriveTable& table, std::string_view drivePath, std::string& hostPath);
 
 // ---- Free space -----------------------------------------------------------
 

@@ -1,8 +1,30 @@
 #pragma once
-// Copying the files of one directory into another, and removing a file,
-// without any command interpreter: names are never parsed, so no file or
-// directory name can change what is done.
+// Copying the files of one open directory into another, and removing a
+// file, without any command interpreter: names are never parsed, so no file
+// or directory name can change what is done.
+//
+// A file is copied a part at a time, so that the caller can show how far it
+// has come and stop between two parts:
+//
+//   FileCopyJob copy;
+//   if (StartFileCopy(source, target, name, copy) == CopyStart::Started) {
+//       while (!copy.Done && CopyFilePart(copy)) {
+//           ... copy.Position of copy.Size; AbandonFileCopy(copy) to stop ...
+//       }
+//       if (copy.Done) FinishFileCopy(copy);
+//   }
+//   // copy.Reason says why, whenever a step returned Failed or false
+//
+// The copy is written as a file without a name in the target (where the
+// file system has no such files, under a temporary name starting with
+// ".copying-"), and gets its own name only once it is complete and on disk;
+// it never replaces an entry of that name, and it never follows a link
+// there. A copy that fails or is abandoned leaves nothing behind. Only the
+// data of the source is copied (its holes stay holes), the kernel copying
+// it where it can, and never more than the size the source had when it was
+// opened, so that a file that grows meanwhile cannot fill the disk.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,26 +33,64 @@
 
 namespace calculex::platform {
 
-// One file of the source directory, copied or not.
-struct CopiedFile {
+// One file on its way from the source to the target.
+struct FileCopyJob {
     std::string Name;
-    bool Copied = false;
-    std::string Reason;  // why it was not copied
+    std::uint64_t Size = 0;      // the size at opening: nothing beyond it is copied
+    std::uint64_t Position = 0;  // done up to here, holes included
+    bool Done = false;           // every part copied: FinishFileCopy is next
+    std::string Reason;          // why it failed
+
+    // How it is done.
+    int Input = -1;
+    int Output = -1;
+    int Target = -1;                  // the target directory's descriptor, not owned
+    std::string TemporaryName;        // empty for a file without a name
+    unsigned Mode = 0;                // permission bits to give the copy
+    std::uint64_t DataEnd = 0;        // end of the stretch of data being copied
+    std::uint64_t SyncedTo = 0;       // on disk up to here
+    std::uint64_t SyncStartedTo = 0;  // writing to disk started up to here
+    bool KernelCopy = true;
+
+    FileCopyJob() = default;
+    FileCopyJob(const FileCopyJob&) = delete;
+    FileCopyJob& operator=(const FileCopyJob&) = delete;
+    ~FileCopyJob();  // abandons a copy not finished
 };
 
-struct CopyReport {
-    int DirectoryError = 0;  // errno value when the source could not be read
-    std::vector<CopiedFile> Files;  // in the order of their names
+enum class CopyStart {
+    Started,  // both files open: copy the parts
+    LeftOut,  // a directory: not copied, not reported
+    Failed,   // not copied: Reason says why (nothing was made in the target)
 };
 
-// Copies every regular file of source (links followed) into target with its
-// contents and permission bits; subdirectories are left out. Each file is
-// created anew in target: an existing entry of that name, or a link planted
-// there, is never written through or replaced. A file that cannot be copied
-// is reported and nothing of it is left behind in target; every other entry
-// that is not a directory (a device, a pipe, a dangling link) is reported
-// as not copied.
-CopyReport CopyDirectoryFiles(const DirectoryHandle& source, const DirectoryHandle& target);
+// Opens the named entry of source (links followed) and a new file for its
+// copy in target. Anything but a regular file or a directory fails with
+// "not a regular file"; an entry of that name already in target (even a
+// dangling link) fails with "File exists".
+CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& target,
+                        const std::string& name, FileCopyJob& copy);
+
+// Copies the next part: at most 1 MiB of data, or the hole up to the next
+// data. Sets Done when the size at opening is reached. False when it fails;
+// the copy is then abandoned and Reason says why.
+bool CopyFilePart(FileCopyJob& copy);
+
+// The copy completed: gives it the source's permission bits, puts it on
+// disk and gives it its name. False when that fails (Reason says why),
+// and nothing of it is left; also when the source has become shorter than
+// it was at opening, so that the copy would not be the file.
+bool FinishFileCopy(FileCopyJob& copy);
+
+// Stops the copy: nothing of it is left in the target.
+void AbandonFileCopy(FileCopyJob& copy);
+
+// The names of the directory's entries but "." and "..", in byte order.
+// Returns 0 or the host's errno value.
+int ListDirectory(const DirectoryHandle& directory, std::vector<std::string>& names);
+
+// Puts the directory's entries on disk. Returns 0 or the host's errno value.
+int SyncDirectory(const DirectoryHandle& directory);
 
 // Removes the named file (not a directory) from the directory. Returns 0 or
 // the host's errno value.
@@ -41,5 +101,9 @@ std::string ProgramFileName();
 
 // The host's description of an errno value.
 std::string HostErrorText(int hostError);
+
+// For tests: copies under temporary names even where files without a name
+// can be made.
+void UseTemporaryNamesOnly(bool on);
 
 }  // namespace calculex::platform

@@ -76,6 +76,13 @@ bool HostReadKey(KeyEvent& event, InputWait wait);
 // whatever reads the keyboard next.
 bool HostKeyWaiting();
 
+// Waits, for as long as it takes and without using the processor, until a
+// keyboard event has arrived, and takes nothing: the key that ends the wait
+// stays for the next read, or for whatever reads the keyboard after the
+// program. A Ctrl-Break is the exception, since it is no key to leave for
+// anyone: it ends the wait, is taken, and the call returns true.
+bool HostWaitForKey();
+
 // Throws away every keystroke that has arrived and not yet been taken.
 void HostDiscardKeys();
 

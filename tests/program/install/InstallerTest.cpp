@@ -1,6 +1,6 @@
 // The installer on the scripted host, with its drives mapped to temporary
 // folders: each screen in turn, the drive prompt's answers, the refusal,
-// the whole run, the incomplete copy, and the stops.
+// the whole run, the incomplete copy and its last screen, and the stops.
 
 #include <algorithm>
 #include <string>
@@ -32,14 +32,15 @@ Lines ShownRows() {
 Lines DriveScreen(const Lines& driveLines, const std::string& letters) {
     Lines rows = {"Available Drives"};
     rows.insert(rows.end(), driveLines.begin(), driveLines.end());
-    rows.insert(rows.end(), {"", "Which drive do you want the program installed on?",
-                             "Enter a drive letter and press <ENTER>",
-                             "(Press <CTRL-Break> to exit installation at anytime)", "(" + letters + " ):"});
+    rows.insert(rows.end(),
+                {"", "Which drive do you want the program installed on?",
+                 "Enter a drive letter and press <ENTER>",
+                 "(Press <CTRL-Break> to exit installation at anytime)", "(" + letters + " ):"});
     return rows;
 }
 
 class InstallerTest : public testing::TemporaryDrives {
-protected:
+  protected:
     void SetUp() override {
         TemporaryDrives::SetUp();
         script::Reset();
@@ -114,7 +115,8 @@ TEST_F(InstallerTest, SourceScreenNamesTheStartingDirectory) {
         Folder("a" + folderName);
         ASSERT_EQ(chdir((source + folderName).c_str()), 0);
         script::Reset();
-        const script::Outcome outcome = script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
+        const script::Outcome outcome =
+            script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
         EXPECT_TRUE(outcome.Ended);
         EXPECT_EQ(ShownRows(), (Lines{"Your disk is in drive " + shown, "........"}));
         EXPECT_EQ(CurrentInstallation().SourceDirectory, shown);
@@ -128,7 +130,8 @@ TEST_F(InstallerTest, DrivePromptListsTheDrivesAndWaits) {
     script::TypeLine("");
     const script::Outcome outcome = script::Run(installer::Run);
     EXPECT_FALSE(outcome.Ended);
-    EXPECT_EQ(ShownRows(), DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "));
+    EXPECT_EQ(ShownRows(),
+              DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "));
     EXPECT_EQ(script::CursorRow(), 8);
     EXPECT_EQ(script::CursorColumn(), 12);  // after "( C  D  ): "
     EXPECT_EQ(script::AttributeAt(1, 5), 0x07);
@@ -143,7 +146,8 @@ TEST_F(InstallerTest, DrivePromptListsTheDrivesAndWaits) {
 TEST_F(InstallerTest, RefusedAnswersDrawTheDriveScreenAgain) {
     // Each refused answer costs one two-second pause and a fresh screen;
     // an empty answer needs a second line, which is thrown away.
-    const std::vector<std::vector<std::string>> answers = {{"E"}, {"1"}, {" "}, {"A"}, {"c:"}, {"", "C"}};
+    const std::vector<std::vector<std::string>> answers = {{"E"}, {"1"},  {" "},
+                                                           {"A"}, {"c:"}, {"", "C"}};
     for (const auto& lines : answers) {
         ASSERT_EQ(chdir(source.c_str()), 0);
         script::Reset();
@@ -159,9 +163,12 @@ TEST_F(InstallerTest, RefusedAnswersDrawTheDriveScreenAgain) {
         }
         EXPECT_FALSE(outcome.Ended) << lines.front();
         EXPECT_EQ(script::Pauses().back(), 2000) << lines.front();
-        EXPECT_EQ(std::count(script::Pauses().begin(), script::Pauses().end(), 2000), 2) << lines.front();
+        EXPECT_EQ(std::count(script::Pauses().begin(), script::Pauses().end(), 2000), 2)
+            << lines.front();
         // Waiting at the prompt once more, on a cleared and redrawn screen.
-        EXPECT_EQ(ShownRows(), DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "))
+        EXPECT_EQ(
+            ShownRows(),
+            DriveScreen({" Drive C: 1024 K available", " Drive D: 20000 K available"}, " C  D "))
             << lines.front();
         EXPECT_EQ(CurrentInstallation().TargetPath, "") << lines.front();
     }
@@ -223,6 +230,19 @@ TEST_F(InstallerTest, AnExistingKorvoIsRefusedAndLeftAlone) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder + "/c/korvo"), {}), 1);
     EXPECT_TRUE(CurrentInstallation().CommandTails.empty());
     EXPECT_EQ(script::Pauses().back(), 2000);  // no pause after the refusal
+
+    // Ctrl-Break is no key here either: it ends the installer.
+    ASSERT_EQ(chdir(source.c_str()), 0);
+    script::Reset();
+    script::TypeLine("");
+    script::TypeLine("c");
+    script::PressBreak();
+    script::Type("q");
+    outcome = script::Run(installer::Run);
+    ASSERT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.ExitCode, 255);
+    EXPECT_EQ(script::RowText(7), "^C");
+    EXPECT_EQ(ReadFile(folder + "/c/korvo/mine.txt"), "my own material");
 }
 
 TEST_F(InstallerTest, AFileNamedKorvoIsRefusedToo) {
@@ -240,7 +260,8 @@ TEST_F(InstallerTest, AFileNamedKorvoIsRefusedToo) {
 TEST_F(InstallerTest, CreateInstallDirectoryNamesTheNewDirectory) {
     CurrentInstallation() = Installation{};
     CurrentInstallation().TargetPath = "D";
-    const script::Outcome outcome = script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+    const script::Outcome outcome =
+        script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
     EXPECT_TRUE(outcome.Ended);
     EXPECT_EQ(ShownRows(), (Lines{"D:\\korvo has been made..."}));
     EXPECT_EQ(CurrentInstallation().TargetPath, "D:\\");
@@ -259,6 +280,7 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
     installation.InstallDirName = "korvo";
     Folder("c/korvo");
     ASSERT_EQ(chdir((folder + "/c").c_str()), 0);
+    ASSERT_EQ(platform::OpenDirectory("korvo", installation.Target), 0);
     const script::Outcome outcome = script::Run([] { CopyInstallFiles(CurrentInstallation()); });
     EXPECT_TRUE(outcome.Ended);
     Lines names = {"funcshow", "korvo.doc", platform::ProgramFileName()};
@@ -268,7 +290,8 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
     expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
                                      "Finished copying files."});
     EXPECT_EQ(ShownRows(), expected);
-    EXPECT_EQ(installation.CommandTails, (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
+    EXPECT_EQ(installation.CommandTails,
+              (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
     EXPECT_EQ(installation.CommandLine, "del C:\\korvo\\install.exe");
     EXPECT_EQ(script::Pauses(), (std::vector<std::uint16_t>{4000}));
 }
@@ -276,7 +299,7 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
 // ---- Whole runs -----------------------------------------------------------
 
 class WholeRunTest : public InstallerTest {
-protected:
+  protected:
     // Checks the new directory against the source: every file but the
     // installer's own, byte for byte and mode for mode.
     void ExpectInstalledFrom(const std::string& from, const std::string& korvo) {
@@ -291,9 +314,11 @@ protected:
             }
             ++count;
             EXPECT_EQ(ReadFile(copy), ReadFile(entry.path().string())) << name;
-            EXPECT_EQ(std::filesystem::status(copy).permissions(), entry.status().permissions()) << name;
+            EXPECT_EQ(std::filesystem::status(copy).permissions(), entry.status().permissions())
+                << name;
         }
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(korvo), {}), static_cast<long>(count));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(korvo), {}),
+                  static_cast<long>(count));
     }
 };
 
@@ -310,7 +335,8 @@ TEST_F(WholeRunTest, FromTheRootOfA) {
     const Installation& installation = CurrentInstallation();
     EXPECT_EQ(installation.SourceDirectory, "A:\\");
     EXPECT_EQ(installation.TargetPath, "C:\\");
-    EXPECT_EQ(installation.CommandTails, (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
+    EXPECT_EQ(installation.CommandTails,
+              (Lines{"/C copy A:\\\\*.* C:\\korvo", "/C del C:\\korvo\\install.exe"}));
     EXPECT_EQ(installation.FilesCopied.size(), 3u);
     EXPECT_EQ(HostCurrentDirectory(), source);
     ExpectInstalledFrom(source, folder + "/c/korvo");
@@ -377,8 +403,9 @@ TEST_F(WholeRunTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     const std::string hostile = "dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end";
     const std::string from = Folder("a/" + hostile);
     const std::vector<std::string> names = {
-        "a b", "\"quoted\"", "'single'", "x; touch RAN-4", "$(touch RAN-5)", "`touch RAN-6`", "*", "*.*",
-        "new\nline", "back\\slash", "-rf", "..."};
+        "a b",           "\"quoted\"", "'single'", "x; touch RAN-4", "$(touch RAN-5)",
+        "`touch RAN-6`", "*",          "*.*",      "new\nline",      "back\\slash",
+        "-rf",           "..."};
     for (const std::string& name : names) WriteFile(from + "/" + name, "contents of " + name, 0751);
     ASSERT_EQ(chdir(from.c_str()), 0);
     script::TypeLine("");
@@ -386,12 +413,14 @@ TEST_F(WholeRunTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     const script::Outcome outcome = script::Run(installer::Run);
     EXPECT_EQ(outcome.ExitCode, 0);
     EXPECT_EQ(CurrentInstallation().CommandTails.front(),
-              "/C copy A:\\dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end\\*.* C:\\korvo");
+              "/C copy A:\\dist $(touch RAN-1) `touch RAN-2`; touch RAN-3 \"q\" 'q' * \\ end\\*.* "
+              "C:\\korvo");
     ExpectInstalledFrom(from, folder + "/c/korvo");
     EXPECT_EQ(CurrentInstallation().FilesCopied.size(), names.size());
     EXPECT_EQ(HostCurrentDirectory(), from);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        EXPECT_EQ(entry.path().filename().string().rfind("RAN-", 0), std::string::npos) << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind("RAN-", 0), std::string::npos)
+            << entry.path();
     }
 }
 
@@ -409,17 +438,21 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     Lines expected = {"Ready to install files..."};
     for (const std::string& name : listed) {
         if (name == "broken") {
-            expected.push_back("Cannot copy broken: No such file or directory");
+            expected.push_back("broken  not copied: No such file or directory");
         } else if (name == "pipe") {
-            expected.push_back("Cannot copy pipe: not a regular file");
+            expected.push_back("pipe  not copied: not a regular file");
         } else {
             expected.push_back(name);
         }
     }
-    expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
-                                     "Installation incomplete: some files were not copied or removed.",
-                                     "Press <ENTER> to continue"});
+    // The failures again at the end, where they stay in view.
+    expected.insert(expected.end(),
+                    {"        3 file(s) copied", "Removing installation file...",
+                     "Installation incomplete: some files were not copied or removed.",
+                     "Cannot copy broken: No such file or directory",
+                     "Cannot copy pipe: not a regular file", "Press <ENTER> to continue"});
     EXPECT_EQ(ShownRows(), expected);
+    EXPECT_EQ(script::CursorRow(), static_cast<int>(expected.size()) + 1);
 
     std::filesystem::remove_all(folder + "/c/korvo");
     ASSERT_EQ(chdir(source.c_str()), 0);
@@ -437,7 +470,90 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     EXPECT_TRUE(std::filesystem::exists(folder + "/c/korvo/funcshow"));
 }
 
+TEST_F(WholeRunTest, TheLastScreenListsAsManyFailuresAsFit) {
+    // Thirty links to nothing, with names of many lengths, some taking
+    // several rows; they come after the files that copy.
+    for (int index = 0; index < 30; ++index) {
+        const std::string name = "zz" + std::to_string(index + 10) +
+                                 std::string(static_cast<std::size_t>(index * 9 % 130), 'n');
+        std::filesystem::create_symlink(folder + "/nowhere", source + "/" + name);
+    }
+    script::TypeLine("");
+    script::TypeLine("C");
+    const script::Outcome outcome = script::Run(installer::Run);
+    ASSERT_FALSE(outcome.Ended);
+    const Installation& installation = CurrentInstallation();
+    ASSERT_EQ(installation.Failures.size(), 30u);
+    EXPECT_EQ(script::RowText(1),
+              "Installation incomplete: some files were not copied or removed.");
+    EXPECT_EQ(script::RowText(24), "Press <ENTER> to continue");
+    EXPECT_EQ(script::CursorRow(), 25);
+    const std::string more = script::RowText(23);
+    ASSERT_EQ(more.rfind("and ", 0), 0u) << more;
+    const std::size_t left = std::stoul(more.substr(4));
+    const std::size_t shown = installation.Failures.size() - left;
+    // Rows 2 to 22 hold the first failures, each from the start of a row,
+    // and the next one would not have fitted.
+    std::string rows;
+    for (int row = 2; row <= 22; ++row) rows += script::Row(row);
+    std::string expected;
+    for (std::size_t index = 0; index < shown; ++index) {
+        std::string text = installation.Failures[index];
+        text.resize((text.size() / 80 + 1) * 80, ' ');
+        expected += text;
+    }
+    EXPECT_EQ(rows.substr(0, expected.size()), expected);
+    EXPECT_EQ(rows.substr(expected.size()), std::string(rows.size() - expected.size(), ' '));
+    EXPECT_GT(expected.size() / 80 + installation.Failures[shown].size() / 80 + 1 + 1, 22u);
+    EXPECT_EQ(installation.Failures.front().rfind("Cannot copy zz10: ", 0), 0u);
+}
+
 // ---- Stops ----------------------------------------------------------------
+
+TEST_F(InstallerTest, ASourceThatHasGoneStopsWith003BeforeAnythingIsClaimed) {
+    // The source folder removed before each step that relies on it.
+    struct Case {
+        const char* Point;
+        bool KorvoThere;  // then the step is the refusal's return
+    };
+    for (const Case each : {Case{"source screen", false}, Case{"directory", false},
+                            Case{"copy", false}, Case{"refusal", true}}) {
+        const std::string point = each.Point;
+        std::filesystem::remove_all(folder + "/c/korvo");
+        if (each.KorvoThere) Folder("c/korvo");
+        const std::string from = Folder("a/SETUP");
+        WriteFile(from + "/korvo.doc", "docs");
+        ASSERT_EQ(chdir(from.c_str()), 0);
+        platform::CloseDirectory(CurrentInstallation().Source);
+        platform::CloseDirectory(CurrentInstallation().Target);
+        CurrentInstallation() = Installation{};
+        CurrentInstallation().TargetPath = "C";
+        script::Reset();
+        script::Type("k");
+        if (point != "source screen") {
+            script::Run([] { ShowSourceDirectory(CurrentInstallation()); });
+            if (point == "copy") script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+        }
+        std::filesystem::remove_all(from);
+        const script::Outcome outcome = script::Run([] {
+            Installation& installation = CurrentInstallation();
+            if (installation.Source.Descriptor < 0) ShowSourceDirectory(installation);
+            if (installation.Target.Descriptor < 0) CreateInstallDirectory(installation);
+            CopyInstallFiles(installation);
+        });
+        ASSERT_TRUE(outcome.Ended) << point;
+        EXPECT_EQ(outcome.ExitCode, 3) << point;
+        EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 003 at ", 0), 0u) << point;
+        for (const std::string& row : script::Rows()) {
+            EXPECT_EQ(row.find("Your disk is in drive"), std::string::npos) << point;
+            EXPECT_EQ(row.find("has been made"), std::string::npos) << point;
+            EXPECT_EQ(row.find("Ready to install files"), std::string::npos) << point;
+        }
+        // Nothing made, or the empty directory made taken away again; an
+        // existing korvo stays.
+        EXPECT_EQ(std::filesystem::exists(folder + "/c/korvo"), each.KorvoThere) << point;
+    }
+}
 
 TEST_F(InstallerTest, AFailedReturnStopsTheProgram) {
     struct Case {
@@ -445,11 +561,13 @@ TEST_F(InstallerTest, AFailedReturnStopsTheProgram) {
         int Code;
         const char* Message;
     };
-    for (const Case& each : {Case{"A:\\GONE", 3, "Runtime error 003 at "}, Case{"Q:\\", 15, "Runtime error 015 at "}}) {
+    for (const Case& each : {Case{"A:\\GONE", 3, "Runtime error 003 at "},
+                             Case{"Q:\\", 15, "Runtime error 015 at "}}) {
         CurrentInstallation() = Installation{};
         CurrentInstallation().SourceDirectory = each.Source;
         script::Reset();
-        const script::Outcome outcome = script::Run([] { ReturnToSourceDirectory(CurrentInstallation()); });
+        const script::Outcome outcome =
+            script::Run([] { ReturnToSourceDirectory(CurrentInstallation()); });
         ASSERT_TRUE(outcome.Ended);
         EXPECT_EQ(outcome.ExitCode, each.Code);
         EXPECT_EQ(outcome.StandardOutput.rfind(each.Message, 0), 0u) << outcome.StandardOutput;
@@ -460,7 +578,8 @@ TEST_F(InstallerTest, ATargetDriveGoneBeforeTheDirectoryIsMadeStops) {
     CurrentInstallation() = Installation{};
     CurrentInstallation().TargetPath = "D";
     std::filesystem::remove_all(folder + "/d");
-    const script::Outcome outcome = script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+    const script::Outcome outcome =
+        script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
     EXPECT_EQ(outcome.ExitCode, 15);
     EXPECT_EQ(outcome.StandardOutput.rfind("Runtime error 015 at ", 0), 0u);
 }

@@ -352,6 +352,56 @@ TEST_F(ConsoleTest, KeyPressedAloneDoesNotActOnABreak) {
     EXPECT_EQ(seen, "yes");
 }
 
+TEST_F(ConsoleTest, WaitForKeyPressedTakesNothingButABreak) {
+    // A key ends the wait and is still there to be read.
+    script::Type("x");
+    script::Run([] {
+        WaitForKeyPressed();
+        seen = ReadKey();
+    });
+    EXPECT_EQ(seen, "x");
+    // With break check on a break stops the program at once; off, it is
+    // the key 3.
+    script::Reset();
+    script::PressBreak();
+    script::Type("y");
+    auto outcome = script::Run([] {
+        WriteText("Wait");
+        WaitForKeyPressed();
+        seen = "returned";
+    });
+    EXPECT_EQ(outcome.ExitCode, 255);
+    EXPECT_EQ(script::RowText(1), "Wait^C");
+    EXPECT_NE(seen, "returned");
+    script::Reset();
+    script::PressBreak();
+    script::Run([] {
+        SetBreakCheck(false);
+        WaitForKeyPressed();
+        seen = std::to_string(static_cast<int>(ReadKey()));
+    });
+    EXPECT_EQ(seen, "3");
+    // Nothing typed: it waits.
+    script::Reset();
+    outcome = script::Run([] { WaitForKeyPressed(); });
+    EXPECT_FALSE(outcome.Ended);
+}
+
+TEST_F(ConsoleTest, BreakPendingTellsWithoutActing) {
+    script::PressBreakNow();
+    const auto outcome = script::Run([] {
+        seen = BreakPending() ? "pending" : "none";
+        SetBreakCheck(false);
+        seen += BreakPending() ? " pending" : " none";
+        WriteText("held");  // not acted on with break check off
+        SetBreakCheck(true);
+        WriteText(" now");
+    });
+    EXPECT_EQ(seen, "pending none");
+    EXPECT_EQ(outcome.ExitCode, 255);
+    EXPECT_EQ(script::RowText(1), "held now^C");
+}
+
 TEST_F(ConsoleTest, CtrlBreakWithBreakCheckOffIsTheCharacterThree) {
     script::PressBreak();
     script::Type("x");

@@ -1,10 +1,16 @@
 // Current directory, change of directory and creation of a directory in
-// the X:\PATH form, on drives mapped to temporary folders; and the
-// environment lookup.
+// the X:\PATH form, on drives mapped to temporary folders; open directories
+// that go away; the signals held back during a copy; and the environment
+// lookup.
+
+#include <signal.h>
+
+#include <cstdio>
 
 #include "TemporaryDrives.hpp"
 #include "calculex/Directories.hpp"
 #include "calculex/Environment.hpp"
+#include "calculex/StopSignals.hpp"
 
 namespace calculex::platform {
 namespace {
@@ -23,6 +29,65 @@ TEST_F(DirectoriesTest, CurrentDirectoryNamesTheMostSpecificDrive) {
     EXPECT_EQ(CurrentDirectory(), "C:\\");
     ASSERT_EQ(chdir((folder + "/c/d/deep/er").c_str()), 0);
     EXPECT_EQ(CurrentDirectory(), "D:\\deep\\er");
+}
+
+TEST_F(DirectoriesTest, OfDrivesOnOneFolderTheOneMadeCurrentIsNamed) {
+    MapDrives({{'C', "shared"}, {'D', "shared"}, {'E', "shared"}});
+    Folder("shared/sub");
+    for (const char* drive : {"D:\\", "C:\\", "E:\\sub", "D:\\sub"}) {
+        ASSERT_EQ(ChangeDirectory(drive), 0) << drive;
+        EXPECT_EQ(CurrentDirectory(), drive);
+    }
+    // A relative change stays on the current drive.
+    ASSERT_EQ(ChangeDirectory("E:\\"), 0);
+    ASSERT_EQ(ChangeDirectory("sub"), 0);
+    EXPECT_EQ(CurrentDirectory(), "E:\\sub");
+}
+
+TEST_F(DirectoriesTest, AnOpenDirectoryKnowsWhenItIsGone) {
+    MapDrives({{'C', "c"}});
+    const std::string kept = Folder("c/kept");
+    const std::string removed = Folder("c/removed");
+    const std::string moved = Folder("c/moved");
+    const std::string replaced = Folder("c/replaced");
+    DirectoryHandle handles[4];
+    const std::string paths[4] = {kept, removed, moved, replaced};
+    for (int index = 0; index < 4; ++index) {
+        ASSERT_EQ(chdir(paths[index].c_str()), 0);
+        ASSERT_EQ(OpenCurrentDirectory(handles[index]), 0);
+        EXPECT_FALSE(DirectoryIsGone(handles[index])) << paths[index];
+    }
+    std::filesystem::remove(removed);
+    std::filesystem::rename(moved, folder + "/c/elsewhere");
+    std::filesystem::rename(replaced, folder + "/c/old");
+    Folder("c/replaced");
+    const bool gone[4] = {false, true, true, true};
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_EQ(DirectoryIsGone(handles[index]), gone[index]) << paths[index];
+        CloseDirectory(handles[index]);
+    }
+    EXPECT_TRUE(DirectoryIsGone(DirectoryHandle{}));
+}
+
+TEST_F(DirectoriesTest, RemoveEmptyDirectoryRemovesOnlyTheOneHeld) {
+    MapDrives({{'C', "c"}});
+    ASSERT_EQ(ChangeDirectory("C:\\"), 0);
+    ASSERT_EQ(MakeDirectory("korvo"), 0);
+    DirectoryHandle made;
+    ASSERT_EQ(OpenDirectory("korvo", made), 0);
+    // Another directory in its place is left alone, as is a full one.
+    std::filesystem::rename(folder + "/c/korvo", folder + "/c/made");
+    Folder("c/korvo");
+    EXPECT_NE(RemoveEmptyDirectory("korvo", made), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/c/korvo"));
+    std::filesystem::remove(folder + "/c/korvo");
+    std::filesystem::rename(folder + "/c/made", folder + "/c/korvo");
+    WriteFile(folder + "/c/korvo/file", "x");
+    EXPECT_NE(RemoveEmptyDirectory("korvo", made), 0);
+    std::filesystem::remove(folder + "/c/korvo/file");
+    EXPECT_EQ(RemoveEmptyDirectory("korvo", made), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/c/korvo"));
+    CloseDirectory(made);
 }
 
 TEST_F(DirectoriesTest, OutsideEveryDriveOnlyTheLastDriveIsNamed) {
@@ -97,6 +162,24 @@ TEST_F(DirectoriesTest, OpenDirectoryRefusesALink) {
     EXPECT_GE(handle.Descriptor, 0);
     CloseDirectory(handle);
     EXPECT_EQ(handle.Descriptor, -1);
+}
+
+TEST(StopSignals, AreHeldUntilReleasedAndThenEndTheProgram) {
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                signal(signalNumber, SIG_DFL);
+                HoldStopSignals();
+                raise(signalNumber);
+                if (HeldStopSignal() != signalNumber) _exit(1);
+                std::fputs("held\n", stderr);  // still here after the signal came
+                ReleaseStopSignals();
+                _exit(0);  // not reached: the signal acts on release
+            },
+            ::testing::KilledBySignal(signalNumber), "held")
+            << signalNumber;
+    }
+    EXPECT_EQ(HeldStopSignal(), 0);
 }
 
 TEST(Environment, NamesAreComparedInUpperCase) {
