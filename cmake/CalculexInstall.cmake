@@ -116,8 +116,27 @@ install(DIRECTORY ${PROJECT_BINARY_DIR}/pkgconfig/ DESTINATION ${CMAKE_INSTALL_L
 
 # The programs and their documentation, in one folder of their own.
 if(CALCULEX_PROGRAMS)
+    # The programs are installed as the distribution folder holds them
+    # (the installer's target has another name than its file); with shared
+    # libraries their run path then changes from the build folder's to the
+    # libdir of the prefix, relative to the program so that the prefix may
+    # move, or to none for a libdir the loader searches by itself. The
+    # prefix is known only then (cmake --install --prefix).
+    file(RELATIVE_PATH up ${CMAKE_INSTALL_FULL_LIBEXECDIR}/calculex ${CMAKE_INSTALL_FULL_LIBDIR})
+    set(implicit ${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES} ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES})
     foreach(program funcshow matshow convshow install)
         install(PROGRAMS ${CALCULEX_DIST_DIR}/${program} DESTINATION ${CALCULEX_PROGRAM_DIR})
+        if(BUILD_SHARED_LIBS)
+            install(CODE "
+                set(file \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CALCULEX_PROGRAM_DIR}/${program}\")
+                set(implicit \"${implicit}\")
+                list(FIND implicit \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}\" at)
+                if(at GREATER -1)
+                    file(RPATH_REMOVE FILE \"\${file}\")
+                else()
+                    file(RPATH_SET FILE \"\${file}\" NEW_RPATH \"\$ORIGIN/${up}\")
+                endif()")
+        endif()
         set(CALCULEX_LAUNCHED_PROGRAM ${program})
         file(RELATIVE_PATH CALCULEX_LAUNCHER_TO_PROGRAMS ${CMAKE_INSTALL_FULL_BINDIR}
              ${CMAKE_INSTALL_FULL_LIBEXECDIR}/calculex)

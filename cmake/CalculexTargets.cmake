@@ -80,18 +80,6 @@ function(calculex_program)
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} calculex_command_line)
     set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CALCULEX_DIST_DIR})
-    calculex_program_run_path(${ARG_NAME})
-endfunction()
-
-# calculex_program_run_path(target)
-# An installed program finds the shared kits in the libdir of its own
-# prefix, wherever that prefix was moved; in a system libdir the loader
-# finds them without help.
-function(calculex_program_run_path target)
-    if(BUILD_SHARED_LIBS AND NOT calculex_system_libdir)
-        file(RELATIVE_PATH up ${CMAKE_INSTALL_FULL_LIBEXECDIR}/calculex ${CMAKE_INSTALL_FULL_LIBDIR})
-        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/${up}")
-    endif()
 endfunction()
 
 # calculex_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])
