@@ -151,6 +151,8 @@ if(CALCULEX_PROGRAMS)
     install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/INSTALLER.md
                   ${PROJECT_SOURCE_DIR}/NEWS ${PROJECT_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # The README's pictures, where its links look for them.
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 endif()
 
 file(GLOB CALCULEX_MAN_PAGES_7 ${PROJECT_SOURCE_DIR}/docs/man/*.7)
