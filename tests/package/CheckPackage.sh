@@ -103,7 +103,7 @@ cmake --build "$work/subdirectory" $jobs >/dev/null
 check "$work/subdirectory/consumer"
 readelf -d "$work/subdirectory/consumer" | grep -q 'NEEDED.*libcalculex_mathkit\.so\.1' ||
     fail "the subproject's consumer does not use the shared math kit"
-grep -q -- '-std=c++23' "$work/subdirectory/compile_commands.json" || fail "the consumer lost its C++23"
+grep -q -- '-std=\(c\|gnu\)++23' "$work/subdirectory/compile_commands.json" || fail "the consumer lost its C++23"
 
 shared=$work/shared
 cmake --install "$work/subdirectory" --prefix "$shared" >/dev/null
