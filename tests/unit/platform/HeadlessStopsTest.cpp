@@ -32,6 +32,10 @@ void ReadStandardOutput() {
     setrlimit(RLIMIT_CORE, &none);
 }
 
+// The fault itself, which the undefined-behaviour sanitizer would report
+// first.
+__attribute__((no_sanitize("undefined"))) void DivideWholeByZero() { Whole = Whole / WholeZero; }
+
 struct Fault {
     const char* Name;
     void (*Raise)();
@@ -42,7 +46,7 @@ const Fault Faults[] = {
     {"overflow", [] { Big = Big * Big; }, 205},
     {"division by zero", [] { Big = Big / Zero; }, 200},
     {"invalid operation", [] { Big = Zero / Zero; }, 207},
-    {"integer division by zero", [] { Whole = Whole / WholeZero; }, 200},
+    {"integer division by zero", DivideWholeByZero, 200},
     {"a kit's overflow", [] { Big = calculex::mathkit::Power(10, 5000); }, 205},
 };
 
@@ -80,6 +84,8 @@ TEST(HeadlessStops, TheTrapsAloneEndTheProgramWithTheSignal) {
     EXPECT_EXIT(
         {
             ReadStandardOutput();
+            // No handler, as in a plain program (the address sanitizer has one).
+            signal(SIGFPE, SIG_DFL);
             calculex::fp::EnableTraps();
             Big = Big * Big;
             std::exit(0);
