@@ -53,8 +53,7 @@ const Fault Faults[] = {
 TEST(HeadlessStops, EachFaultWritesTheStopOnStandardOutputAfterWhatWasPrinted) {
     for (const Fault& fault : Faults) {
         SCOPED_TRACE(fault.Name);
-        const std::string expected = "^printed first\nRuntime error " +
-                                     std::to_string(fault.Code) +
+        const std::string expected = "^printed first\nRuntime error " + std::to_string(fault.Code) +
                                      " at [0-9A-F]{4}:[0-9A-F]{4}\\.\n$";
         EXPECT_EXIT(
             {
