@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two set-up commands of the README:
 #   make run   builds the programs and starts funcshow from the distribution folder
 #   make test  builds everything and runs every test through ctest, then
