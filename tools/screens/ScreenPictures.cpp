@@ -141,6 +141,13 @@ std::string Svg(const char* title) {
     return out.str();
 }
 
+// The program from its first statement, after the console's start-up (which
+// the scripted host's runner may do too: a second start-up finds the same).
+void StartAnd(void (*program)()) {
+    calculex::console::StartUp();
+    program();
+}
+
 // The installer's drives: folders of a temporary one, with fixed free space.
 std::string drivesFolder;
 
@@ -163,32 +170,32 @@ void PrepareDrives() {
 
 const Picture Pictures[] = {
     {"funcshow-welcome.svg", "funcshow: the welcome screen and the main menu", [] {},
-     [] { calculex::funcshow::Run(); }},
+     [] { StartAnd(calculex::funcshow::Run); }},
     {"funcshow-hypotenuse.svg", "funcshow: the hypotenuse of 3 and 4",
      [] {
          script::Type("4");
          script::TypeLine("3");
          script::TypeLine("4");
      },
-     [] { calculex::funcshow::Run(); }},
+     [] { StartAnd(calculex::funcshow::Run); }},
     {"matshow-welcome.svg", "matshow: the welcome screen and the main menu", [] {},
-     [] { calculex::matshow::Run(); }},
+     [] { StartAnd(calculex::matshow::Run); }},
     {"matshow-transpose.svg", "matshow: a 2 by 2 matrix transposed",
      [] {
          script::Type("3");
          for (const char* line : {"2", "1", "2", "3", "4"}) script::TypeLine(line);
      },
-     [] { calculex::matshow::Run(); }},
+     [] { StartAnd(calculex::matshow::Run); }},
     {"convshow-welcome.svg", "convshow: the welcome screen and the main menu", [] {},
-     [] { calculex::convshow::Run(); }},
+     [] { StartAnd(calculex::convshow::Run); }},
     {"convshow-temperature.svg", "convshow: 212 degrees Fahrenheit in Celsius",
      [] {
          script::Type("6");
          script::TypeLine("212");
      },
-     [] { calculex::convshow::Run(); }},
+     [] { StartAnd(calculex::convshow::Run); }},
     {"install-drives.svg", "install: the drive list and the drive prompt", PrepareDrives,
-     [] { calculex::installer::Run(); }},
+     [] { StartAnd(calculex::installer::Run); }},
 };
 
 std::string Read(const std::filesystem::path& path) {
