@@ -13,10 +13,12 @@
 #      tests asked for and GoogleTest missing.
 # The example runs plainly and on the console in a pseudo-terminal.
 #
-#   CheckPackage.sh BUILD SOURCE
+#   CheckPackage.sh BUILD SOURCE [LIBDIR [DOCDIR]]   (as the build installs them)
 set -eu
 build=$1
 source=$2
+libdir=${3:-lib}
+docdir=${4:-share/doc/Calculex}
 example=$source/examples
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -49,7 +51,7 @@ cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/de
 cmake --build "$work/cmake" $jobs >/dev/null
 check "$work/cmake/calculex-example"
 
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 export PKG_CONFIG_PATH
 # shellcheck disable=SC2046
 g++ -std=c++20 -o "$work/pkgconfig-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
@@ -83,7 +85,7 @@ for program in funcshow matshow convshow install; do
 done
 [ -f "$prefix/share/man/man7/calculex.7" ] || fail "missing calculex(7)"
 for document in README.md INSTALLER.md NEWS LICENSE; do
-    [ -f "$prefix/share/doc/Calculex/$document" ] || fail "missing share/doc/Calculex/$document"
+    [ -f "$prefix/$docdir/$document" ] || fail "missing $docdir/$document"
 done
 
 # What the target "uninstall" runs.
