@@ -1,8 +1,12 @@
+# SPDX-License-Identifier: MIT
 # The two set-up commands of the README:
 #   make run   builds the programs and starts funcshow from the distribution folder
 #   make test  builds everything and runs every test through ctest, then
 #              builds again with the address and undefined-behaviour
 #              sanitizers and runs every test once more
+# and beside them
+#   make deb   builds the Debian packages into build/deb, checks them with
+#              lintian and tries them unpacked (tools/build-debian)
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
@@ -12,9 +16,10 @@ JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = g++ cmake ninja-build
 TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev
+                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev man-db
+DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian pkg-config
 
-.PHONY: run test deps-run deps-test clean
+.PHONY: run test deb deps-run deps-test deps-deb clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -24,17 +29,23 @@ run: deps-run
 test: deps-test
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
 	cmake -S . -B $(SANITIZED) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALCULEX_TESTS=ON \
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SANITIZE=address,undefined
 	cmake --build $(SANITIZED) -j $(JOBS)
-	ctest --test-dir $(SANITIZED) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(SANITIZED) --output-on-failure --no-tests=error -j $(JOBS)
+
+deb: deps-deb
+	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
 
 deps-test:
 	@tools/ensure-packages $(TEST_PACKAGES)
+
+deps-deb:
+	@tools/ensure-packages $(DEB_PACKAGES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Uses each Calculex kit: prints a few results on standard output in the
 // toolkit's fixed-point form; with --screen it also shows them on the
 // terminal through the console, under the sliding banner.

@@ -1,15 +1,33 @@
 #!/bin/sh
-# Installs the build into a fresh prefix, then builds the example program
-# against it with CMake and with pkg-config, and runs both builds: plainly,
-# and on the console in a pseudo-terminal.
+# SPDX-License-Identifier: MIT
+# The kits as others use them, each way built and run:
+#   1. this build installed into a fresh prefix: the example program built
+#      against it with CMake (find_package with components) and with
+#      pkg-config, and the README's small program with the command the
+#      README gives; the programs, launchers, manual pages and documents in
+#      place; the uninstall script removes it all again;
+#   2. the source tree as a subproject through add_subdirectory, with
+#      shared libraries, installed on request under a multiarch libdir
+#      (lib/x86_64-linux-gnu), where pkg-config and CMake find it;
+#   3. the source tree through FetchContent with static libraries, with the
+#      tests asked for and GoogleTest missing.
+# The example runs plainly and on the console in a pseudo-terminal.
+#
+#   CheckPackage.sh BUILD SOURCE [LIBDIR [DOCDIR]]   (as the build installs them)
 set -eu
 build=$1
-example=$2
+source=$2
+libdir=${3:-lib}
+docdir=${4:-share/doc/Calculex}
+example=$source/examples
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
+jobs="--parallel 2"
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+fail() {
+    echo "$*"
+    exit 1
+}
 
 expected="ArcCos(0.5) = 1.047197551196598
 Hypotenuse(3, 4) = 5.00000
@@ -18,30 +36,102 @@ Hypotenuse(3, 4) = 5.00000
 
 check() {
     program=$1
-    output=$("$program")
-    if [ "$output" != "$expected" ]; then
-        echo "unexpected output from $program:"; echo "$output"; exit 1
-    fi
+    output=$("$program") || fail "$program failed"
+    [ "$output" = "$expected" ] || fail "unexpected output from $program:
+$output"
     # The console needs a terminal: give it a pseudo-terminal.
-    script -qec "$program --screen" /dev/null >/dev/null </dev/null
+    script -qec "$program --screen" /dev/null >/dev/null </dev/null || fail "$program --screen failed"
 }
 
+# ---- 1. This build, installed -----------------------------------------------
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
 cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
-cmake --build "$work/cmake" >/dev/null
+cmake --build "$work/cmake" $jobs >/dev/null
 check "$work/cmake/calculex-example"
 
-PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
 export PKG_CONFIG_PATH
 # shellcheck disable=SC2046
-g++ -o "$work/pkgconfig-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
+g++ -std=c++20 -o "$work/pkgconfig-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
 check "$work/pkgconfig-example"
+case "$(pkg-config --cflags calculex)" in
+    *-std=*) fail "pkg-config gives a language standard: $(pkg-config --cflags calculex)" ;;
+esac
 
-# The programs and their documentation in a folder of their own, with launchers.
+# The README's small program, built with the README's own command line for
+# it, prints what its comments say.
+sed -n '/^```cpp$/,/^```$/p' "$source/README.md" | sed '1d;$d' >"$work/app.cpp"
+command=$(grep -m1 '^    g++ .*app.cpp' "$source/README.md" | sed 's/^    //')
+[ -n "$command" ] || fail "README.md has no g++ command line for app.cpp"
+(cd "$work" && sh -c "$command") || fail "the README's command failed: $command"
+readme_output=$("$work/app") || true
+readme_expected=$(sed -n 's|.*// *\(.*\)$|\1|p' "$work/app.cpp" | sed -n '/^[0-9]/p')
+[ "$readme_output" = "$readme_expected" ] || fail "the README's program printed:
+$readme_output
+where its comments say:
+$readme_expected"
+
 for file in funcshow matshow convshow install korvo.doc korvo2.doc korvo3.doc; do
-    [ -e "$prefix/libexec/calculex/$file" ] || { echo "missing libexec/calculex/$file"; exit 1; }
+    [ -e "$prefix/libexec/calculex/$file" ] || fail "missing libexec/calculex/$file"
 done
-[ ! -e "$prefix/bin/install" ] || { echo "bin/install would shadow install(1)"; exit 1; }
-for launcher in calculex-funcshow calculex-matshow calculex-convshow calculex-install; do
-    [ -x "$prefix/bin/$launcher" ] || { echo "missing bin/$launcher"; exit 1; }
+[ ! -e "$prefix/bin/install" ] || fail "bin/install would shadow install(1)"
+for program in funcshow matshow convshow install; do
+    launcher=$prefix/bin/calculex-$program
+    [ -x "$launcher" ] || fail "missing bin/calculex-$program"
+    "$launcher" --version </dev/null | grep -q "^$program (Calculex) " || fail "$launcher --version"
+    [ -f "$prefix/share/man/man1/calculex-$program.1" ] || fail "missing the manual page of calculex-$program"
 done
+[ -f "$prefix/share/man/man7/calculex.7" ] || fail "missing calculex(7)"
+for document in README.md INSTALLER.md NEWS LICENSE; do
+    [ -f "$prefix/$docdir/$document" ] || fail "missing $docdir/$document"
+done
+
+# What the target "uninstall" runs.
+cmake -DMANIFEST="$build/install_manifest.txt" -P "$source/cmake/Uninstall.cmake" >/dev/null
+left=$(find "$prefix" -type f -o -type l)
+[ -z "$left" ] || fail "left after the uninstall: $left"
+left=$(find "$prefix" -depth -iname '*calculex*')
+[ -z "$left" ] || fail "folders left after the uninstall: $left"
+
+# ---- 2. add_subdirectory, shared, installed under a multiarch libdir --------
+multiarch=lib/x86_64-linux-gnu
+cmake -S "$source/tests/package/consumer" -B "$work/subdirectory" -G Ninja \
+    -DCALCULEX_ROUTE=subdirectory -DCALCULEX_SOURCE="$source" -DCONSUMER_BUILD_TYPE=Release \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DCALCULEX_INSTALL=ON \
+    -DCMAKE_INSTALL_LIBDIR=$multiarch -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake --build "$work/subdirectory" $jobs >/dev/null
+check "$work/subdirectory/consumer"
+readelf -d "$work/subdirectory/consumer" | grep -q 'NEEDED.*libcalculex_mathkit\.so\.1' ||
+    fail "the subproject's consumer does not use the shared math kit"
+grep -q -- '-std=\(c\|gnu\)++23' "$work/subdirectory/compile_commands.json" || fail "the consumer lost its C++23"
+
+shared=$work/shared
+cmake --install "$work/subdirectory" --prefix "$shared" >/dev/null
+[ -e "$shared/$multiarch/libcalculex_mathkit.so.1" ] || fail "no libcalculex_mathkit.so.1 in $multiarch"
+PKG_CONFIG_PATH=$shared/$multiarch/pkgconfig
+flags=$(pkg-config --cflags --libs calculex-mathkit)
+case "$flags" in
+    *"-I$PKG_CONFIG_PATH/../../../include "*"-L$PKG_CONFIG_PATH/../../../$multiarch "*) ;;
+    *) fail "pkg-config under $multiarch gives: $flags" ;;
+esac
+# shellcheck disable=SC2046
+g++ -std=c++23 -o "$work/shared-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
+LD_LIBRARY_PATH=$shared/$multiarch check "$work/shared-example"
+cmake -S "$example" -B "$work/shared-cmake" -G Ninja -DCMAKE_PREFIX_PATH="$shared" >/dev/null
+cmake --build "$work/shared-cmake" $jobs >/dev/null
+check "$work/shared-cmake/calculex-example"
+
+# ---- 3. FetchContent, static, the tests asked for without GoogleTest --------
+cmake -S "$source/tests/package/consumer" -B "$work/fetchcontent" -G Ninja \
+    -DCALCULEX_ROUTE=fetchcontent -DCALCULEX_SOURCE="$source" -DCONSUMER_BUILD_TYPE= \
+    -DCALCULEX_TESTS=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >"$work/fetchcontent.log" 2>&1 ||
+    { cat "$work/fetchcontent.log"; fail "the FetchContent configure failed"; }
+grep -q 'GoogleTest not found' "$work/fetchcontent.log" || fail "no word of the missing GoogleTest"
+cmake --build "$work/fetchcontent" $jobs --target consumer >/dev/null
+check "$work/fetchcontent/consumer"
+readelf -d "$work/fetchcontent/consumer" | grep -q 'NEEDED.*libcalculex' &&
+    fail "the static consumer needs a shared Calculex library"
+
 echo "package check passed"

@@ -2,7 +2,10 @@
 // The conversion kit: six unit conversions, each a pure function of its
 // argument. Every function reads its argument and leaves it unchanged, checks
 // nothing and refuses nothing; a result beyond the range of Extended is a
-// floating-point overflow, which stops the program with run-time error 205.
+// floating-point overflow, which stops the program with run-time error 205
+// once the stops are on: console::StartUp on the console, or
+// platform::StartHeadlessStops (calculex/HeadlessStops.hpp) without a
+// terminal. With neither the result is +-inf (see calculex/MathKit.hpp).
 //
 // Each factor is the Extended nearest to the decimal factor as written here,
 // with no further digits; the conversions round to Extended after each step.

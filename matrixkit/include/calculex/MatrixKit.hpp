@@ -4,7 +4,10 @@
 // transpose. Pure functions over records the caller owns: no state, no
 // console, no files, nothing allocated. A pair of operands whose shapes do
 // not fit gives a zero matrix in the first operand's shape; nothing else
-// signals it.
+// signals it. A sum or product beyond the range of Extended is a
+// floating-point overflow: run-time error 205 once the stops are on
+// (console::StartUp, or platform::StartHeadlessStops without a terminal),
+// +-inf otherwise (see calculex/MathKit.hpp).
 //
 //   calculex::matrixkit::Matrix a{}, b{}, sum{};
 //   a.RowCount = a.ColumnCount = 2;
@@ -35,11 +38,13 @@ inline constexpr int MaxMatrixSize = 20;
 // 20 as 20, so that they never reach outside the record, and the counts they
 // write are always within 0..20.
 struct Matrix {
-    std::uint8_t RowCount = 0;
-    std::uint8_t ColumnCount = 0;
-    Extended Cells[MaxMatrixSize][MaxMatrixSize] = {};
+    std::uint8_t RowCount = 0;     // rows in use, 0..20
+    std::uint8_t ColumnCount = 0;  // columns in use, 0..20
+    Extended Cells[MaxMatrixSize][MaxMatrixSize] = {};  // row by row, from [0][0]
 
+    // The cell in row row and column column, both from 1.
     Extended& Cell(int row, int column) { return Cells[row - 1][column - 1]; }
+    // The same, for reading.
     const Extended& Cell(int row, int column) const { return Cells[row - 1][column - 1]; }
 };
 

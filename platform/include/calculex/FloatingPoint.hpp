@@ -30,12 +30,14 @@ inline constexpr std::uint16_t ExtendedNearest = 0x0300;
 inline constexpr std::uint16_t TrappingControlWord =
     0x0040 | ExtendedNearest | DenormalMask | UnderflowMask | InexactMask;
 
+// The x87 control word in force.
 inline std::uint16_t ControlWord() {
     std::uint16_t word;
     asm volatile("fnstcw %0" : "=m"(word));
     return word;
 }
 
+// Loads a new x87 control word.
 inline void SetControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 
 // Clears every pending x87 exception flag.
@@ -45,7 +47,10 @@ inline void ClearFlags() { asm volatile("fnclex"); }
 inline void RaisePending() { asm volatile("fwait"); }
 
 // Switches the traps on: rounding to nearest, 64-bit precision; invalid
-// operation, division by zero and overflow stop the program.
+// operation, division by zero and overflow raise SIGFPE at the faulting
+// instruction. Alone that kills the program; the fault stop that turns the
+// signal into the run-time stop comes with console::StartUp or
+// platform::StartHeadlessStops (calculex/HeadlessStops.hpp).
 inline void EnableTraps() {
     ClearFlags();
     SetControlWord(TrappingControlWord);
