@@ -12,7 +12,8 @@ JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = g++ cmake ninja-build
 TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev
+                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
+                libprimecount-dev
 
 .PHONY: run test deps-run deps-test clean
 

@@ -1,7 +1,8 @@
 #pragma once
-// The sieve's constant tables, all built at compile time: the primes up
-// to the square root of the largest signed 32-bit number, and the wheel of
-// 30 on which the sieve works.
+// The prime kit's constant tables, all built at compile time: the primes
+// up to the square root of the largest signed 32-bit number, the wheel of
+// 30 on which the sieve works, and the number of primes below every
+// multiple of 2^16 up to 2^31.
 //
 // The wheel: the numbers coprime to 30 are 30b + r for the eight residues r
 // below. The sieve keeps one byte per 30 numbers, bit i standing for
@@ -9,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+
+#include "PrimeCounts.hpp"
 
 namespace calculex::mathkit::primes {
 
@@ -76,5 +79,43 @@ inline constexpr std::array<std::uint16_t, SievingPrimeCount> SievingPrimes = []
     return table;
 }();
 static_assert(SievingPrimes.back() == 46337);
+
+// ---- Checkpoints -------------------------------------------------------------
+
+// The checkpoints are the multiples of PrimeCountStep from 0 to 2^31; the
+// primes below each are the sum of PrimesPerStep before it, which a base
+// every 64 steps keeps short.
+inline constexpr std::uint32_t PrimeCountStep = 1u << PrimeCountStepBits;
+inline constexpr std::uint32_t CheckpointCount = PrimesPerStep.size() + 1;
+static_assert(static_cast<std::uint64_t>(PrimesPerStep.size()) * PrimeCountStep ==
+              std::uint64_t{1} << 31);
+
+inline constexpr std::uint32_t StepsPerBase = 64;
+inline constexpr std::array<std::uint32_t, PrimesPerStep.size() / StepsPerBase + 1>
+    PrimesBeforeBase = [] {
+        std::array<std::uint32_t, PrimesPerStep.size() / StepsPerBase + 1> bases{};
+        std::uint32_t sum = 0;
+        for (std::size_t k = 0; k < PrimesPerStep.size(); ++k) {
+            if (k % StepsPerBase == 0) bases[k / StepsPerBase] = sum;
+            sum += PrimesPerStep[k];
+        }
+        bases.back() = sum;
+        return bases;
+    }();
+
+// The number of primes below checkpoint k, that is below k * PrimeCountStep.
+constexpr std::uint32_t PrimesBeforeCheckpoint(std::uint32_t k) {
+    std::uint32_t sum = PrimesBeforeBase[k / StepsPerBase];
+    for (std::uint32_t j = k - k % StepsPerBase; j < k; ++j) sum += PrimesPerStep[j];
+    return sum;
+}
+
+// The published values of pi(2^k) check the table as it is compiled.
+static_assert(PrimesBeforeCheckpoint(1u << (20 - PrimeCountStepBits)) == 82025);
+static_assert(PrimesBeforeCheckpoint(1u << (24 - PrimeCountStepBits)) == 1077871);
+static_assert(PrimesBeforeCheckpoint(1u << (28 - PrimeCountStepBits)) == 14630843);
+static_assert(PrimesBeforeCheckpoint(1u << (29 - PrimeCountStepBits)) == 28192750);
+static_assert(PrimesBeforeCheckpoint(1u << (30 - PrimeCountStepBits)) == 54400028);
+static_assert(PrimesBeforeCheckpoint(CheckpointCount - 1) == 105097565);
 
 }  // namespace calculex::mathkit::primes

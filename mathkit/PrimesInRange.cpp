@@ -285,13 +285,18 @@ void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
 
 // ---- Reading the primes off ------------------------------------------------
 
+// The primes found so far: all of them counted, the first ones listed
+// while the list has room.
 struct Tally {
-    PrimeList& List;
-    std::int32_t Listed = 0;
+    std::int32_t* Next;  // the list's next entry to write
+    std::int32_t Room;   // entries left to write
     std::int32_t Count = 0;
 
     void Add(std::int32_t prime) {
-        if (Listed < PrimeListLength) Entry(List, ++Listed) = prime;
+        if (Room > 0) {
+            *Next++ = prime;
+            --Room;
+        }
         ++Count;
     }
 };
@@ -305,7 +310,7 @@ __attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint
                                                                  Tally& tally) {
     const std::uint32_t words = (length + 7) / 8;
     std::uint32_t word = 0;
-    for (; word < words && tally.Listed < PrimeListLength; ++word) {
+    for (; word < words && tally.Room > 0; ++word) {
         std::uint64_t bits;
         std::memcpy(&bits, sieve + 8 * word, 8);
         while (bits != 0) {
@@ -333,71 +338,89 @@ std::uint32_t SquareRootFloor(std::uint32_t n) {
     return root;
 }
 
-// The sieve proper, over the numbers first to last (7 at least), with the
-// sieving primes below primesEnd in SievingPrimes.
-void Sieve(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally& tally) {
+// The masks and carries of every residue class, for the primes crossed
+// off by one loop for all classes.
+constexpr std::array<std::array<std::uint8_t, 8>, 8> Masks = {
+    Crossing<0>::Mask, Crossing<1>::Mask, Crossing<2>::Mask, Crossing<3>::Mask,
+    Crossing<4>::Mask, Crossing<5>::Mask, Crossing<6>::Mask, Crossing<7>::Mask};
+constexpr std::array<std::array<std::uint32_t, 8>, 8> StepCarries = {
+    Crossing<0>::StepCarry, Crossing<1>::StepCarry, Crossing<2>::StepCarry,
+    Crossing<3>::StepCarry, Crossing<4>::StepCarry, Crossing<5>::StepCarry,
+    Crossing<6>::StepCarry, Crossing<7>::StepCarry};
+
+// The sieving primes from index from to index to, each with few multiples
+// in the length bytes of sieve (the window from byte windowByte): each is
+// started and crosses off its multiples in one pass, the primes being
+// independent of each other so that the processor overlaps them; one loop
+// for all residue classes, from tables, takes no jump per prime.
+void CrossOffLarge(std::uint8_t* sieve, std::uint32_t length, std::uint32_t windowByte,
+                   std::size_t from, std::size_t to) {
+    const std::uint32_t windowNumber = 30 * windowByte;  // below 2^31
+    for (std::size_t k = from; k < to; ++k) {
+        const std::uint32_t p = SievingPrimes[k];
+        std::uint32_t m = std::max(p, Divide(windowNumber + p - 1, Reciprocals[k]));
+        m += WheelAdvance[m % 30];
+        auto i = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p) * m / 30 - windowByte);
+        const std::uint32_t q = p / 30;
+        const auto& masks = Masks[WheelIndexOf[p % 30]];
+        const auto& carries = StepCarries[WheelIndexOf[p % 30]];
+        std::uint32_t w = WheelIndexOf[m % 30];
+        while (i < length) {
+            sieve[i] &= masks[w];
+            i += q * Crossing<0>::Gap[w] + carries[w];
+            w = (w + 1) & 7;
+        }
+    }
+}
+
+// The sieve proper, over the numbers first to last, at most one segment,
+// with the sieving primes below primesEnd in SievingPrimes. The patterns
+// cross off their own primes too, so first must lie above them (the small
+// primes' table lists those).
+void SieveWindow(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally& tally) {
     const std::uint32_t firstByte = first / 30;
-    const std::uint32_t lastByte = last / 30;
-    // Sieving primes: those above the patterns' primes, each taken on when
-    // the sieve reaches its square.
-    std::size_t nextPrime =
+    const std::uint32_t length = last / 30 - firstByte + 1;
+    // Primes with whole turns of the wheel in the window cross off by the
+    // code built for their residue class, a chunk at a time; the larger
+    // ones by one loop.
+    const std::size_t patternEnd = 
         std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
         SievingPrimes.begin();
-    std::array<SievingPrime, SievingPrimeCount> sieving;
-    std::size_t active = 0;
-    std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
+    const std::size_t smallEnd =
+        std::lower_bound(SievingPrimes.begin() + patternEnd, SievingPrimes.begin() + primesEnd,
+                         std::min(SmallPrimeLimit, length)) -
+        SievingPrimes.begin();
+
+    std::array<SievingPrime, SievingPrimeCount> small;
+    for (std::size_t k = patternEnd; k < smallEnd; ++k) {
+        small[k - patternEnd] = StartSieving(SievingPrimes[k], Reciprocals[k], firstByte);
+    }
+    const std::size_t smallCount = smallEnd - patternEnd;
 
     alignas(64) std::uint8_t sieve[SegmentBytes + 8];
-    for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte;
-         segmentByte += SegmentBytes) {
-        const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
-        const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
-
-        while (nextPrime < primesEnd) {
-            const std::uint32_t p = SievingPrimes[nextPrime];
-            if (static_cast<std::uint64_t>(p) * p >= segmentEnd) break;
-            sieving[active++] = StartSieving(p, Reciprocals[nextPrime], segmentByte);
-            if (p < SmallPrimeLimit) activeSmall = active;
-            ++nextPrime;
+    // The whole window is filled first, so that small primes may finish a
+    // turn of the wheel past the end of a chunk; only in the last chunk
+    // must they stop exactly.
+    FillFromPatterns(sieve, length, firstByte);
+    for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
+        const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
+        if (chunk + chunkLength < length) {
+            CrossOffAll<true>(sieve + chunk, chunkLength, small.data(), smallCount);
+        } else {
+            CrossOffAll<false>(sieve + chunk, chunkLength, small.data(), smallCount);
         }
-        // Small primes a chunk at a time, in the first-level cache; the
-        // rest over the whole segment. The whole segment is filled first,
-        // so that small primes may finish a turn of the wheel past the end
-        // of a chunk; only in the last chunk must they stop exactly.
-        FillFromPatterns(sieve, length, segmentByte);
-        for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
-            const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
-            if (chunk + chunkLength < length) {
-                CrossOffAll<true>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
-            } else {
-                CrossOffAll<false>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
-            }
-        }
-        CrossOffAll<false>(sieve, length, sieving.data() + activeSmall, active - activeSmall);
-        std::memset(sieve + length, 0, 8);
-
-        // The patterns crossed off their own primes too.
-        if (segmentByte <= LargestPatternPrime / 30) {
-            for (const std::uint32_t prime : PatternPrimes) {
-                if (prime >= first && prime <= last && prime / 30 < segmentByte + length) {
-                    sieve[prime / 30 - segmentByte] |=
-                        static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
-                }
-            }
-        }
-        // Bits outside [first, last] in the end bytes of the range.
-        for (int bit = 0; bit < 8; ++bit) {
-            const auto clear = static_cast<std::uint8_t>(~(1u << bit));
-            if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
-                sieve[0] &= clear;
-            }
-            if (segmentByte + length - 1 == lastByte && 30 * lastByte + WheelResidues[bit] > last) {
-                sieve[length - 1] &= clear;
-            }
-        }
-
-        ReadOff(sieve, length, segmentByte, tally);
     }
+    CrossOffLarge(sieve, length, firstByte, smallEnd, primesEnd);
+    std::memset(sieve + length, 0, 8);
+
+    // Bits outside [first, last] in the end bytes of the range.
+    for (int bit = 0; bit < 8; ++bit) {
+        const auto clear = static_cast<std::uint8_t>(~(1u << bit));
+        if (30 * firstByte + WheelResidues[bit] < first) sieve[0] &= clear;
+        if (30 * (firstByte + length - 1) + WheelResidues[bit] > last) sieve[length - 1] &= clear;
+    }
+
+    ReadOff(sieve, length, firstByte, tally);
 }
 
 // Each number coprime to 30 from first to last put to CheckPrime: quicker
@@ -411,6 +434,66 @@ void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
     }
 }
 
+// The sieving primes up to the square root of last: those below this
+// index of SievingPrimes.
+std::size_t SievingPrimesEnd(std::uint32_t last) {
+    return std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), SquareRootFloor(last)) -
+           SievingPrimes.begin();
+}
+
+// The primes from first to last (first above the patterns' primes, first
+// <= last), into tally.
+void SieveOrTest(std::uint32_t first, std::uint32_t last, Tally& tally) {
+    const std::size_t primesEnd = SievingPrimesEnd(last);
+    // A test costs about as much as starting four sieving primes.
+    if (last - first < primesEnd / 4) {
+        TestEach(first, last, tally);
+        return;
+    }
+    // One segment at a time, each started anew: a segment is long enough
+    // that the start costs little beside the sieving.
+    while (last / 30 - first / 30 >= SegmentBytes) {
+        const std::uint32_t stop = (first / 30 + SegmentBytes) * 30 - 1;
+        SieveWindow(first, stop, primesEnd, tally);
+        first = stop + 1;
+    }
+    SieveWindow(first, last, primesEnd, tally);
+}
+
+// The number of primes from first to last, none when last is below first;
+// first lies above the patterns' primes.
+std::uint32_t CountBetween(std::uint32_t first, std::uint32_t last) {
+    if (last < first) return 0;
+    Tally counted{nullptr, 0};
+    SieveOrTest(first, last, counted);
+    return static_cast<std::uint32_t>(counted.Count);
+}
+
+// The checkpoint nearest to x, and the distance between them.
+std::uint32_t NearestCheckpoint(std::uint32_t x) {
+    return (x + PrimeCountStep / 2) >> PrimeCountStepBits;
+}
+std::uint32_t DistanceToCheckpoint(std::uint32_t x) {
+    const std::uint32_t checkpoint = NearestCheckpoint(x) << PrimeCountStepBits;
+    return checkpoint > x ? checkpoint - x : x - checkpoint;
+}
+
+// The number of primes up to x, for x below 2^31: from the small primes'
+// table up to its end, else from the nearest checkpoint and a sieve of at
+// most half a step between it and x.
+std::uint32_t PrimesUpTo(std::uint32_t x) {
+    if (x <= SievingLimit) {
+        return static_cast<std::uint32_t>(
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), x) -
+            SievingPrimes.begin());
+    }
+    const std::uint32_t k = NearestCheckpoint(x);
+    const std::uint32_t checkpoint = k << PrimeCountStepBits;  // 2^16 to 2^31
+    const std::uint32_t below = PrimesBeforeCheckpoint(k);
+    return checkpoint <= x ? below + CountBetween(checkpoint, x)
+                           : below - CountBetween(x + 1, checkpoint - 1);
+}
+
 }  // namespace
 
 void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList& list,
@@ -420,24 +503,45 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     const std::int32_t high = end;
     if (low <= 0 || high <= 0 || high <= low) return;
 
-    Tally tally{list};
-    for (const std::int32_t small : {2, 3, 5}) {
-        if (low <= small && small <= high) tally.Add(small);
+    const auto last = static_cast<std::uint32_t>(high);
+    Tally tally{list.Entries, PrimeListLength};
+    // The primes below next are listed and counted.
+    auto next = static_cast<std::uint32_t>(low);
+
+    // From the table of small primes, up to its end.
+    if (next <= SievingLimit) {
+        const std::uint32_t stop = std::min(last, SievingLimit);
+        const auto* const from = std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), next);
+        const auto* const to = std::upper_bound(from, SievingPrimes.end(), stop);
+        const auto found = static_cast<std::int32_t>(to - from);
+        const std::int32_t listed = std::min(found, tally.Room);
+        tally.Next = std::copy(from, from + listed, tally.Next);
+        tally.Room -= listed;
+        tally.Count = found;
+        next = stop + 1;
     }
 
-    if (high >= 7) {
-        const auto first = static_cast<std::uint32_t>(std::max(low, 7));
-        const auto last = static_cast<std::uint32_t>(high);
-        const std::size_t primesEnd =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), SquareRootFloor(last)) -
-            SievingPrimes.begin();
-        // A test costs about as much as starting four sieving primes.
-        if (last - first < primesEnd / 4) {
-            TestEach(first, last, tally);
-        } else {
-            Sieve(first, last, primesEnd, tally);
-        }
+    // Then by sieving while the list has room: up to a checkpoint, so that
+    // the count can go on from the table. The span holds the primes still
+    // to list with a tenth to spare, there being about ln(next) numbers
+    // per prime; should it fall short, the sieve goes on to the next one.
+    while (tally.Room > 0 && next <= last) {
+        const double numbersPerPrime = 0.7 * std::bit_width(next);  // ln 2 is 0.693
+        const auto span = static_cast<std::uint64_t>(1.1 * tally.Room * numbersPerPrime);
+        const std::uint64_t checkpoint = (((next + span) >> PrimeCountStepBits) + 1)
+                                         << PrimeCountStepBits;
+        auto stop = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, checkpoint - 1));
+        // Stopping short of last, the count goes on from the table and a
+        // sieve of up to half a step at last. That pays only when sieving
+        // on to last would cost more, a sieving prime's start costing about
+        // as much as sieving 64 numbers.
+        if (last - stop <= 64 * SievingPrimesEnd(last) + DistanceToCheckpoint(last)) stop = last;
+        SieveOrTest(next, stop, tally);
+        next = stop + 1;
     }
+
+    // The rest is only counted.
+    if (next <= last) tally.Count += static_cast<std::int32_t>(PrimesUpTo(last) - PrimesUpTo(next - 1));
     count = tally.Count;
 }
 

@@ -1,0 +1,132 @@
+// Writes mathkit/PrimeCounts.hpp: the number of primes in each step of
+// 2^16 numbers from 0 to 2^31 - 1, found by a plain segmented sieve of
+// Eratosthenes over the odd numbers, one byte each, written here apart from
+// the kit so that the table does not rest on the code it serves.
+//
+//   make_prime_tables            writes the header to the standard output
+//   make_prime_tables --check F  compares file F with what it would write
+//                                and fails, naming the first step that
+//                                differs, when they are not the same
+//
+// A unit test runs the second form on the kit's header; after a change of
+// the table's layout, write the header anew with the first form.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int StepBits = 16;
+constexpr std::uint32_t Step = 1u << StepBits;
+constexpr std::uint64_t Domain = std::uint64_t{1} << 31;  // 0 to 2^31 - 1
+constexpr std::uint32_t Steps = static_cast<std::uint32_t>(Domain / Step);
+
+// The primes in each step, from a sieve that works one step at a time:
+// byte i of a step stands for the odd number start + 2i + 1.
+std::vector<std::uint32_t> CountPrimesPerStep() {
+    // The odd primes up to the square root of 2^31.
+    constexpr std::uint32_t RootLimit = 46341;
+    std::vector<bool> small(RootLimit + 1, true);
+    std::vector<std::uint32_t> primes;
+    for (std::uint32_t n = 3; n <= RootLimit; n += 2) {
+        if (!small[n]) continue;
+        primes.push_back(n);
+        for (std::uint32_t m = n * n; m <= RootLimit; m += 2 * n) small[m] = false;
+    }
+    // Each prime's next odd multiple to cross off, from its square up.
+    std::vector<std::uint64_t> next(primes.size());
+    for (std::size_t i = 0; i < primes.size(); ++i)
+        next[i] = static_cast<std::uint64_t>(primes[i]) * primes[i];
+
+    std::vector<std::uint32_t> counts(Steps);
+    std::vector<std::uint8_t> odd(Step / 2);
+    for (std::uint32_t k = 0; k < Steps; ++k) {
+        const std::uint64_t start = static_cast<std::uint64_t>(k) * Step;
+        const std::uint64_t end = start + Step;
+        std::memset(odd.data(), 1, odd.size());
+        // The primes whose square lies below the step's end.
+        for (std::size_t i = 0; i < primes.size() && std::uint64_t{primes[i]} * primes[i] < end;
+             ++i) {
+            std::uint64_t m = next[i];
+            for (; m < end; m += 2 * primes[i]) odd[(m - start) / 2] = 0;
+            next[i] = m;
+        }
+        // In the first step 1 is left standing and 2 is missing, the one
+        // even prime: the two cancel.
+        std::uint32_t count = 0;
+        for (const std::uint8_t mark : odd) count += mark;
+        counts[k] = count;
+    }
+    return counts;
+}
+
+std::string Header(const std::vector<std::uint32_t>& counts) {
+    std::ostringstream out;
+    out << "#pragma once\n"
+           "// Written by tools/MakePrimeTables.cpp, which a unit test runs to check\n"
+           "// this file: do not edit by hand.\n"
+           "//\n"
+           "// The number of primes in each step of 2^"
+        << StepBits
+        << " numbers: entry k counts the primes\n"
+           "// from k * 2^"
+        << StepBits << " to (k + 1) * 2^" << StepBits
+        << " - 1, up to 2^31 - 1.\n"
+           "\n"
+           "#include <array>\n"
+           "#include <cstdint>\n"
+           "\n"
+           "namespace calculex::mathkit::primes {\n"
+           "\n"
+           "inline constexpr int PrimeCountStepBits = "
+        << StepBits
+        << ";\n"
+           "\n"
+           "inline constexpr std::array<std::uint16_t, "
+        << counts.size() << "> PrimesPerStep = {\n";
+    constexpr int PerLine = 16;
+    for (std::size_t k = 0; k < counts.size(); ++k) {
+        if (k % PerLine == 0) out << "   ";
+        out << ' ' << counts[k] << ',';
+        if (k % PerLine == PerLine - 1 || k + 1 == counts.size()) out << '\n';
+    }
+    out << "};\n"
+           "\n"
+           "}  // namespace calculex::mathkit::primes\n";
+    return out.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string header = Header(CountPrimesPerStep());
+    if (argc == 1) {
+        std::fwrite(header.data(), 1, header.size(), stdout);
+        return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0) {
+        std::ifstream file(argv[2], std::ios::binary);
+        if (!file) {
+            std::fprintf(stderr, "cannot read %s\n", argv[2]);
+            return 1;
+        }
+        std::ostringstream stored;
+        stored << file.rdbuf();
+        const std::string text = stored.str();
+        if (text == header) return 0;
+        std::size_t at = 0;
+        while (at < text.size() && at < header.size() && text[at] == header[at]) ++at;
+        std::size_t line = 1;
+        for (std::size_t i = 0; i < at; ++i) line += header[i] == '\n';
+        std::fprintf(stderr, "%s differs from the sieve's table from line %zu on\n", argv[2],
+                     line);
+        return 1;
+    }
+    std::fprintf(stderr, "usage: %s [--check FILE]\n", argv[0]);
+    return 2;
+}
