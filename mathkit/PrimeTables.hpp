@@ -1,14 +1,15 @@
 #pragma once
 // The prime kit's constant tables, all built at compile time: the primes
 // up to the square root of the largest signed 32-bit number, the wheel of
-// 30 on which the sieve works, and the number of primes below every
-// multiple of 2^16 up to 2^31.
+// 30 on which the sieve works, the number of primes below every multiple
+// of 2^16 up to 2^31, and the primes below 2^20 as bits on the wheel.
 //
 // The wheel: the numbers coprime to 30 are 30b + r for the eight residues r
 // below. The sieve keeps one byte per 30 numbers, bit i standing for
 // 30b + WheelResidues[i]; 2, 3 and 5 are handled apart.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "PrimeCounts.hpp"
@@ -110,12 +111,26 @@ constexpr std::uint32_t PrimesBeforeCheckpoint(std::uint32_t k) {
     return sum;
 }
 
-// The published values of pi(2^k) check the table as it is compiled.
+// The primes below 2^20 one bit each, as bytes: see SmallPrimeBitmap.
+inline constexpr std::uint32_t SmallPrimeBitmapLimit = 1u << SmallPrimeBitmapBits;
+inline constexpr std::uint32_t SmallPrimeBitmapBytes = (SmallPrimeBitmapLimit + 29) / 30;
+static_assert(std::endian::native == std::endian::little,
+              "the bitmap's words hold their bytes from the low end");
+inline const std::uint8_t* SmallPrimeBitmapData() {
+    return reinterpret_cast<const std::uint8_t*>(SmallPrimeBitmap.data());
+}
+
+// The published values of pi(2^k) check the tables as they are compiled.
 static_assert(PrimesBeforeCheckpoint(1u << (20 - PrimeCountStepBits)) == 82025);
 static_assert(PrimesBeforeCheckpoint(1u << (24 - PrimeCountStepBits)) == 1077871);
 static_assert(PrimesBeforeCheckpoint(1u << (28 - PrimeCountStepBits)) == 14630843);
 static_assert(PrimesBeforeCheckpoint(1u << (29 - PrimeCountStepBits)) == 28192750);
 static_assert(PrimesBeforeCheckpoint(1u << (30 - PrimeCountStepBits)) == 54400028);
 static_assert(PrimesBeforeCheckpoint(CheckpointCount - 1) == 105097565);
+static_assert([] {
+    int bits = 0;
+    for (const std::uint64_t word : SmallPrimeBitmap) bits += std::popcount(word);
+    return bits;
+}() == 82025 - 3);  // all but 2, 3 and 5
 
 }  // namespace calculex::mathkit::primes

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
@@ -33,15 +34,15 @@ namespace {
 
 using namespace primes;
 
-// The sieve works on segments that fit in the second-level cache, and
-// within them on chunks that fit in the first-level cache.
+// The sieve works on windows of up to 64 KB (about two million numbers),
+// and within them on chunks that fit in the first-level cache.
 constexpr std::uint32_t ChunkBytes = 32 * 1024;
-constexpr std::uint32_t SegmentBytes = 8 * ChunkBytes;
+constexpr std::uint32_t WindowBytes = 2 * ChunkBytes;
 // Primes below this cross off chunk by chunk: many turns of the wheel in
 // each chunk.
 constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 4;
 // A small prime finishing its turn past a chunk writes fewer than p bytes
-// further on, which stays inside the segment's buffer.
+// further on, which stays inside the window's buffer.
 static_assert(SmallPrimeLimit <= ChunkBytes);
 
 // ---- Patterns with the smallest primes crossed off --------------------------
@@ -283,61 +284,6 @@ void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
     }
 }
 
-// ---- Reading the primes off ------------------------------------------------
-
-// The primes found so far: all of them counted, the first ones listed
-// while the list has room.
-struct Tally {
-    std::int32_t* Next;  // the list's next entry to write
-    std::int32_t Room;   // entries left to write
-    std::int32_t Count = 0;
-
-    void Add(std::int32_t prime) {
-        if (Room > 0) {
-            *Next++ = prime;
-            --Room;
-        }
-        ++Count;
-    }
-};
-
-// Counts the bits of a segment padded with zero bytes to whole 64-bit
-// words, listing their numbers while the list has room. Built twice, the
-// processor's population count instruction being used where there is one.
-__attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint8_t* sieve,
-                                                                 std::uint32_t length,
-                                                                 std::uint64_t segmentByte,
-                                                                 Tally& tally) {
-    const std::uint32_t words = (length + 7) / 8;
-    std::uint32_t word = 0;
-    for (; word < words && tally.Room > 0; ++word) {
-        std::uint64_t bits;
-        std::memcpy(&bits, sieve + 8 * word, 8);
-        while (bits != 0) {
-            const int bit = std::countr_zero(bits);
-            bits &= bits - 1;
-            const std::uint64_t byte = segmentByte + 8 * word + bit / 8;
-            tally.Add(static_cast<std::int32_t>(30 * byte + WheelResidues[bit % 8]));
-        }
-    }
-    std::int32_t count = 0;
-    for (; word < words; ++word) {
-        std::uint64_t bits;
-        std::memcpy(&bits, sieve + 8 * word, 8);
-        count += std::popcount(bits);
-    }
-    tally.Count += count;
-}
-
-std::uint32_t SquareRootFloor(std::uint32_t n) {
-    std::uint32_t root = 0;
-    for (std::uint32_t bit = 1u << 15; bit != 0; bit >>= 1) {
-        const std::uint32_t trial = root | bit;
-        if (trial * trial <= n) root = trial;
-    }
-    return root;
-}
-
 // The masks and carries of every residue class, for the primes crossed
 // off by one loop for all classes.
 constexpr std::array<std::array<std::uint8_t, 8>, 8> Masks = {
@@ -373,31 +319,178 @@ void CrossOffLarge(std::uint8_t* sieve, std::uint32_t length, std::uint32_t wind
     }
 }
 
-// The sieve proper, over the numbers first to last, at most one segment,
-// with the sieving primes below primesEnd in SievingPrimes. The patterns
-// cross off their own primes too, so first must lie above them (the small
-// primes' table lists those).
-void SieveWindow(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally& tally) {
+// ---- Bits on the wheel ---------------------------------------------------------
+
+// Numbers on the wheel from byte FirstByte on: bit i of Bytes[j] stands for
+// 30 * (FirstByte + j) + WheelResidues[i], set for a prime. Up to seven
+// bytes past the last one asked about must be readable.
+struct WheelBits {
+    const std::uint8_t* Bytes;
+    std::uint32_t FirstByte;
+};
+
+// A sieve's window: bits for up to WindowBytes bytes, and eight more.
+struct Window {
+    WheelBits Bits;
+    alignas(64) std::uint8_t Buffer[WindowBytes + 8];
+};
+
+// The primes from 7 to 2^20 - 1, ready made.
+const WheelBits SmallPrimeBits{SmallPrimeBitmapData(), 0};
+
+// For r in 0..29, the bits of a byte that stand for residues from r up,
+// and those for residues up to r.
+constexpr std::array<std::uint8_t, 30> BitsFrom = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int r = 0; r < 30; ++r) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if (static_cast<int>(WheelResidues[bit]) >= r) table[r] |= 1 << bit;
+        }
+    }
+    return table;
+}();
+constexpr std::array<std::uint8_t, 30> BitsUpTo = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int r = 0; r < 30; ++r) table[r] = r < 29 ? static_cast<std::uint8_t>(~BitsFrom[r + 1]) : 0xFF;
+    return table;
+}();
+
+// For each bit of a 64-bit word of bits, how far its number lies from 30
+// times the word's first byte.
+constexpr std::array<std::uint16_t, 64> BitOffsets = [] {
+    std::array<std::uint16_t, 64> table{};
+    for (int bit = 0; bit < 64; ++bit) table[bit] = 30 * (bit / 8) + WheelResidues[bit % 8];
+    return table;
+}();
+
+// The bits for the numbers from to to (from <= to), read as 64-bit words
+// from from's byte: Load(k) is word k with the bits outside the range
+// cleared, for k below Words.
+struct WordsBetween {
+    const std::uint8_t* Bytes;
+    std::uint32_t Words;
+    std::uint64_t FirstMask;
+    std::uint64_t LastMask;
+    std::uint64_t Base;  // 30 times the first word's first byte
+
+    WordsBetween(const WheelBits& bits, std::uint32_t from, std::uint32_t to) {
+        const std::uint32_t start = from / 30 - bits.FirstByte;
+        const std::uint32_t span = to / 30 - from / 30;  // bytes after the first
+        Bytes = bits.Bytes + start;
+        Words = span / 8 + 1;
+        FirstMask = ~std::uint64_t{0xFF} | BitsFrom[from % 30];
+        const int lastByte = span % 8;
+        LastMask = (lastByte == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * lastByte)) |
+                   std::uint64_t{BitsUpTo[to % 30]} << (8 * lastByte);
+        Base = 30 * static_cast<std::uint64_t>(bits.FirstByte + start);
+    }
+    std::uint64_t Load(std::uint32_t k) const {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + 8 * k, 8);
+        if (k == 0) word &= FirstMask;
+        if (k == Words - 1) word &= LastMask;
+        return word;
+    }
+};
+
+// ---- Listing and counting the bits -----------------------------------------
+
+// The primes found so far: all of them counted, the first ones listed
+// while the list has room.
+struct Tally {
+    std::int32_t* Next;  // the list's next entry to write
+    std::int32_t Room;   // entries left to write
+    std::int32_t Count = 0;
+
+    void Add(std::int32_t prime) {
+        if (Room > 0) {
+            *Next++ = prime;
+            --Room;
+        }
+        ++Count;
+    }
+};
+
+// Lists and counts the primes of bits from from to to (from <= to) while
+// the list has room, and returns the last number so gone through: the
+// prime that filled the list, or to. Built twice, the processor's
+// population count instruction being used where there is one.
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(
+    const WheelBits& bits, std::uint32_t from, std::uint32_t to, Tally& tally) {
+    if (tally.Room == 0) return from - 1;
+    const WordsBetween words(bits, from, to);
+    // Locals rather than the tally's fields, which the list's entries
+    // might alias.
+    std::int32_t* next = tally.Next;
+    std::int32_t room = tally.Room;
+    std::uint64_t base = words.Base;
+    std::uint32_t reached = to;
+    for (std::uint32_t k = 0; k < words.Words; ++k, base += 8 * 30) {
+        std::uint64_t word = words.Load(k);
+        const int found = std::popcount(word);
+        if (found >= room) {
+            for (int left = room; left > 1; --left, word &= word - 1)
+                *next++ = static_cast<std::int32_t>(base + BitOffsets[std::countr_zero(word)]);
+            reached = static_cast<std::uint32_t>(base + BitOffsets[std::countr_zero(word)]);
+            *next++ = static_cast<std::int32_t>(reached);
+            room = 0;
+            break;
+        }
+        for (; word != 0; word &= word - 1)
+            *next++ = static_cast<std::int32_t>(base + BitOffsets[std::countr_zero(word)]);
+        room -= found;
+    }
+    tally.Count += tally.Room - room;
+    tally.Next = next;
+    tally.Room = room;
+    return reached;
+}
+
+// The number of primes of bits from from to to, none when to is below from.
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t CountBits(
+    const WheelBits& bits, std::uint32_t from, std::uint32_t to) {
+    if (to < from) return 0;
+    const WordsBetween words(bits, from, to);
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 0; k < words.Words; ++k) count += std::popcount(words.Load(k));
+    return count;
+}
+
+// ---- The sieve -----------------------------------------------------------------
+
+// Sieves the numbers first to last, no more than a window holds, with the
+// sieving primes below primesEnd in SievingPrimes. The patterns cross off
+// their own primes too, so first must lie above them (the small primes'
+// table lists those).
+void SieveWindow(Window& window, std::uint32_t first, std::uint32_t last, std::size_t primesEnd) {
     const std::uint32_t firstByte = first / 30;
     const std::uint32_t length = last / 30 - firstByte + 1;
+    std::uint8_t* const sieve = window.Buffer;
+    window.Bits = {sieve, firstByte};
+
     // Primes with whole turns of the wheel in the window cross off by the
     // code built for their residue class, a chunk at a time; the larger
     // ones by one loop.
-    const std::size_t patternEnd = 
-        std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
-        SievingPrimes.begin();
+    constexpr std::size_t PatternEnd = [] {
+        std::size_t k = 0;
+        while (SievingPrimes[k] <= LargestPatternPrime) ++k;
+        return k;
+    }();
+    constexpr std::size_t SmallEnd = [] {
+        std::size_t k = 0;
+        while (SievingPrimes[k] < SmallPrimeLimit) ++k;
+        return k;
+    }();
     const std::size_t smallEnd =
-        std::lower_bound(SievingPrimes.begin() + patternEnd, SievingPrimes.begin() + primesEnd,
+        std::lower_bound(SievingPrimes.begin() + PatternEnd, SievingPrimes.begin() + primesEnd,
                          std::min(SmallPrimeLimit, length)) -
         SievingPrimes.begin();
-
-    std::array<SievingPrime, SievingPrimeCount> small;
-    for (std::size_t k = patternEnd; k < smallEnd; ++k) {
-        small[k - patternEnd] = StartSieving(SievingPrimes[k], Reciprocals[k], firstByte);
+    std::array<SievingPrime, SmallEnd - PatternEnd> small;
+    for (std::size_t k = PatternEnd; k < smallEnd; ++k) {
+        small[k - PatternEnd] = StartSieving(SievingPrimes[k], Reciprocals[k], firstByte);
     }
-    const std::size_t smallCount = smallEnd - patternEnd;
+    const std::size_t smallCount = smallEnd - PatternEnd;
 
-    alignas(64) std::uint8_t sieve[SegmentBytes + 8];
     // The whole window is filled first, so that small primes may finish a
     // turn of the wheel past the end of a chunk; only in the last chunk
     // must they stop exactly.
@@ -411,27 +504,19 @@ void SieveWindow(std::uint32_t first, std::uint32_t last, std::size_t primesEnd,
         }
     }
     CrossOffLarge(sieve, length, firstByte, smallEnd, primesEnd);
+
     std::memset(sieve + length, 0, 8);
-
-    // Bits outside [first, last] in the end bytes of the range.
-    for (int bit = 0; bit < 8; ++bit) {
-        const auto clear = static_cast<std::uint8_t>(~(1u << bit));
-        if (30 * firstByte + WheelResidues[bit] < first) sieve[0] &= clear;
-        if (30 * (firstByte + length - 1) + WheelResidues[bit] > last) sieve[length - 1] &= clear;
-    }
-
-    ReadOff(sieve, length, firstByte, tally);
 }
 
-// Each number coprime to 30 from first to last put to CheckPrime: quicker
-// than the sieve's start for a range much shorter than the list of its
-// sieving primes.
-void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
-    for (std::uint64_t n = first; n <= last; ++n) {
-        if (WheelIndexOf[n % 30] >= 0 && CheckPrime(static_cast<std::int32_t>(n)) > 0) {
-            tally.Add(static_cast<std::int32_t>(n));
-        }
+// ---- Counting ------------------------------------------------------------------
+
+std::uint32_t SquareRootFloor(std::uint32_t n) {
+    std::uint32_t root = 0;
+    for (std::uint32_t bit = 1u << 15; bit != 0; bit >>= 1) {
+        const std::uint32_t trial = root | bit;
+        if (trial * trial <= n) root = trial;
     }
+    return root;
 }
 
 // The sieving primes up to the square root of last: those below this
@@ -441,32 +526,37 @@ std::size_t SievingPrimesEnd(std::uint32_t last) {
            SievingPrimes.begin();
 }
 
-// The primes from first to last (first above the patterns' primes, first
-// <= last), into tally.
-void SieveOrTest(std::uint32_t first, std::uint32_t last, Tally& tally) {
-    const std::size_t primesEnd = SievingPrimesEnd(last);
-    // A test costs about as much as starting four sieving primes.
-    if (last - first < primesEnd / 4) {
-        TestEach(first, last, tally);
-        return;
-    }
-    // One segment at a time, each started anew: a segment is long enough
-    // that the start costs little beside the sieving.
-    while (last / 30 - first / 30 >= SegmentBytes) {
-        const std::uint32_t stop = (first / 30 + SegmentBytes) * 30 - 1;
-        SieveWindow(first, stop, primesEnd, tally);
-        first = stop + 1;
-    }
-    SieveWindow(first, last, primesEnd, tally);
+// Whether testing each number from first to last with CheckPrime is
+// quicker than starting the sieve: for a range much shorter than the list
+// of its sieving primes, a test costing about as much as starting four.
+bool TestingPays(std::uint32_t first, std::uint32_t last, std::size_t primesEnd) {
+    return last - first < primesEnd / 4;
 }
 
-// The number of primes from first to last, none when last is below first;
-// first lies above the patterns' primes.
+// Each number coprime to 30 from first to last put to CheckPrime.
+void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
+    for (std::uint64_t n = first; n <= last; ++n) {
+        if (WheelIndexOf[n % 30] >= 0 && CheckPrime(static_cast<std::int32_t>(n)) > 0) {
+            tally.Add(static_cast<std::int32_t>(n));
+        }
+    }
+}
+
+// The number of primes from first to last, none when last is below first:
+// from the small primes' bits below 2^20, else by a sieve. first is 7 at
+// least; the range is at most half a step long.
 std::uint32_t CountBetween(std::uint32_t first, std::uint32_t last) {
     if (last < first) return 0;
+    if (last < SmallPrimeBitmapLimit) return CountBits(SmallPrimeBits, first, last);
     Tally counted{nullptr, 0};
-    SieveOrTest(first, last, counted);
-    return static_cast<std::uint32_t>(counted.Count);
+    const std::size_t primesEnd = SievingPrimesEnd(last);
+    if (TestingPays(first, last, primesEnd)) {
+        TestEach(first, last, counted);
+        return static_cast<std::uint32_t>(counted.Count);
+    }
+    Window window;
+    SieveWindow(window, first, last, primesEnd);
+    return CountBits(window.Bits, first, last);
 }
 
 // The checkpoint nearest to x, and the distance between them.
@@ -479,19 +569,84 @@ std::uint32_t DistanceToCheckpoint(std::uint32_t x) {
 }
 
 // The number of primes up to x, for x below 2^31: from the small primes'
-// table up to its end, else from the nearest checkpoint and a sieve of at
-// most half a step between it and x.
+// table up to its end, else from the nearest checkpoint and the primes
+// between it and x, at most half a step.
 std::uint32_t PrimesUpTo(std::uint32_t x) {
     if (x <= SievingLimit) {
         return static_cast<std::uint32_t>(
             std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), x) -
             SievingPrimes.begin());
     }
-    const std::uint32_t k = NearestCheckpoint(x);
+    const std::uint32_t k = NearestCheckpoint(x);  // 1 at least
     const std::uint32_t checkpoint = k << PrimeCountStepBits;  // 2^16 to 2^31
     const std::uint32_t below = PrimesBeforeCheckpoint(k);
     return checkpoint <= x ? below + CountBetween(checkpoint, x)
                            : below - CountBetween(x + 1, checkpoint - 1);
+}
+
+// ---- Listing beyond the tables ---------------------------------------------------
+
+// Lists and counts the primes from next (2^20 at least) while the list has
+// room, up to last, and returns the last number so gone through. When that
+// is not last, sets primesUpToReached to the number of primes up to it.
+//
+// The window sieved holds the primes still to list, a twelfth to spare, at
+// about ln(next) numbers per prime; should it fall short, another follows.
+// For the count to go on from the table, the window must reach a
+// checkpoint: from the checkpoint's count and the window's bits follows the
+// number of primes up to where the list filled. A window that holds none is
+// stretched to the nearer one, backward or forward. It is stretched to last
+// instead when sieving on to there costs less than a sieve at last would,
+// a sieving prime's start costing about as much as sieving 64 numbers.
+std::uint32_t ListFrom(std::uint32_t next, std::uint32_t last, Tally& tally,
+                       std::uint32_t& primesUpToReached) {
+    Window window;
+    std::uint32_t reached = next - 1;
+    while (tally.Room > 0 && reached < last) {
+        next = reached + 1;
+        const std::size_t primesEnd = SievingPrimesEnd(last);
+        if (TestingPays(next, last, primesEnd)) {
+            TestEach(next, last, tally);
+            return last;
+        }
+        const double numbersPerPrime = std::log(static_cast<double>(next)) + 0.6;
+        const auto span = static_cast<std::uint64_t>(1.08 * tally.Room * numbersPerPrime);
+        auto stop = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, next + span));
+        std::uint32_t first = next;
+        std::uint32_t checkpoint = 0;  // none: the window reaches last
+        if (stop < last) {
+            const std::uint32_t below = (next >> PrimeCountStepBits) << PrimeCountStepBits;
+            const std::uint32_t above = below + PrimeCountStep;  // up to 2^31
+            if (above <= stop + 1) {
+                checkpoint = above;
+            } else if (above > last) {
+                stop = last;
+            } else if (above - 1 - stop <= next - below) {
+                stop = above - 1;
+                checkpoint = above;
+            } else {
+                first = below;
+                checkpoint = below;
+            }
+            if (stop < last && last - stop <= 64 * primesEnd + DistanceToCheckpoint(last) &&
+                last / 30 - first / 30 < WindowBytes) {
+                stop = last;
+                checkpoint = 0;
+            }
+        }
+        SieveWindow(window, first, stop, primesEnd);
+        reached = ListBits(window.Bits, next, stop, tally);
+        if (checkpoint == 0) {
+            // The count to last from the window.
+            tally.Count += static_cast<std::int32_t>(CountBits(window.Bits, reached + 1, last));
+            return last;
+        }
+        const std::uint32_t before = PrimesBeforeCheckpoint(checkpoint >> PrimeCountStepBits);
+        primesUpToReached = checkpoint <= reached
+                                ? before + CountBits(window.Bits, checkpoint, reached)
+                                : before - CountBits(window.Bits, reached + 1, checkpoint - 1);
+    }
+    return reached;
 }
 
 }  // namespace
@@ -503,45 +658,41 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     const std::int32_t high = end;
     if (low <= 0 || high <= 0 || high <= low) return;
 
+    const auto first = static_cast<std::uint32_t>(low);
     const auto last = static_cast<std::uint32_t>(high);
     Tally tally{list.Entries, PrimeListLength};
-    // The primes below next are listed and counted.
-    auto next = static_cast<std::uint32_t>(low);
+    // The numbers up to reached are listed and counted.
+    std::uint32_t reached = first - 1;
+    std::uint32_t primesUpToReached = 0;
+    bool primesUpToReachedKnown = false;
 
-    // From the table of small primes, up to its end.
-    if (next <= SievingLimit) {
+    // From the table of small primes: a copy, up to its end.
+    if (first <= SievingLimit) {
         const std::uint32_t stop = std::min(last, SievingLimit);
-        const auto* const from = std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), next);
+        const auto* const from = std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), first);
         const auto* const to = std::upper_bound(from, SievingPrimes.end(), stop);
         const auto found = static_cast<std::int32_t>(to - from);
         const std::int32_t listed = std::min(found, tally.Room);
         tally.Next = std::copy(from, from + listed, tally.Next);
         tally.Room -= listed;
-        tally.Count = found;
-        next = stop + 1;
+        tally.Count = listed;
+        reached = listed < found ? from[listed - 1] : stop;
     }
-
-    // Then by sieving while the list has room: up to a checkpoint, so that
-    // the count can go on from the table. The span holds the primes still
-    // to list with a tenth to spare, there being about ln(next) numbers
-    // per prime; should it fall short, the sieve goes on to the next one.
-    while (tally.Room > 0 && next <= last) {
-        const double numbersPerPrime = 0.7 * std::bit_width(next);  // ln 2 is 0.693
-        const auto span = static_cast<std::uint64_t>(1.1 * tally.Room * numbersPerPrime);
-        const std::uint64_t checkpoint = (((next + span) >> PrimeCountStepBits) + 1)
-                                         << PrimeCountStepBits;
-        auto stop = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, checkpoint - 1));
-        // Stopping short of last, the count goes on from the table and a
-        // sieve of up to half a step at last. That pays only when sieving
-        // on to last would cost more, a sieving prime's start costing about
-        // as much as sieving 64 numbers.
-        if (last - stop <= 64 * SievingPrimesEnd(last) + DistanceToCheckpoint(last)) stop = last;
-        SieveOrTest(next, stop, tally);
-        next = stop + 1;
+    // From the small primes' bits, up to their end.
+    if (tally.Room > 0 && reached < last && reached + 1 < SmallPrimeBitmapLimit) {
+        reached = ListBits(SmallPrimeBits, reached + 1, std::min(last, SmallPrimeBitmapLimit - 1),
+                           tally);
     }
-
+    // Beyond them by sieving.
+    if (tally.Room > 0 && reached < last) {
+        reached = ListFrom(reached + 1, last, tally, primesUpToReached);
+        primesUpToReachedKnown = true;
+    }
     // The rest is only counted.
-    if (next <= last) tally.Count += static_cast<std::int32_t>(PrimesUpTo(last) - PrimesUpTo(next - 1));
+    if (reached < last) {
+        if (!primesUpToReachedKnown) primesUpToReached = PrimesUpTo(reached);
+        tally.Count += static_cast<std::int32_t>(PrimesUpTo(last) - primesUpToReached);
+    }
     count = tally.Count;
 }
 

@@ -246,76 +246,101 @@ void PrintRatios(const std::vector<Range>& ranges, const std::map<std::string, d
 
 // ---- The sweep over range lengths ------------------------------------------
 
-template <typename Call>
-double MedianMicroseconds(Call call, int repeats) {
-    std::vector<double> times;
-    for (int i = 0; i < repeats; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto stop = std::chrono::steady_clock::now();
-        times.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+// Times PrimesInRange and primecount on the same range, alternately so that
+// a change of the machine's load touches both alike, and gives the medians
+// in microseconds; false when the counts differ.
+bool TimeBoth(std::int32_t start, std::int32_t end, double& kit, double& other) {
+#ifdef CALCULEX_HAVE_PRIMECOUNT
+    constexpr int Repeats = 7;
+    PrimeList list;
+    std::int32_t count = 0;
+    std::int64_t counted = 0;
+    std::vector<double> kitTimes, otherTimes;
+    for (int i = 0; i < Repeats; ++i) {
+        auto before = std::chrono::steady_clock::now();
+        PrimesInRange(start, end, list, count);
+        benchmark::DoNotOptimize(count);
+        auto after = std::chrono::steady_clock::now();
+        kitTimes.push_back(std::chrono::duration<double, std::micro>(after - before).count());
+        before = std::chrono::steady_clock::now();
+        counted = primecount::pi(end) - primecount::pi(start - 1);
+        benchmark::DoNotOptimize(counted);
+        after = std::chrono::steady_clock::now();
+        otherTimes.push_back(std::chrono::duration<double, std::micro>(after - before).count());
     }
-    std::nth_element(times.begin(), times.begin() + repeats / 2, times.end());
-    return times[repeats / 2];
+    std::sort(kitTimes.begin(), kitTimes.end());
+    std::sort(otherTimes.begin(), otherTimes.end());
+    kit = kitTimes[Repeats / 2];
+    other = otherTimes[Repeats / 2];
+    if (counted != count) {
+        std::printf("count differs on %d..%d: %d, primecount %lld\n", start, end, count,
+                    static_cast<long long>(counted));
+        return false;
+    }
+    return true;
+#else
+    (void)start, (void)end, (void)kit, (void)other;
+    return false;
+#endif
 }
 
-// Lengths from 10^6 to 2^31 - 1: evenly spread on a logarithmic scale,
-// each moved to a random place within its step so that the lengths do not
-// share a pattern, plus the shortest and the longest.
+// Range lengths from 10^6 to 2^31 - 1, evenly spread on a logarithmic
+// scale, each moved to a random place within its step so that the lengths
+// share no pattern, plus the shortest and the longest: from 1 upward, down
+// from 2147483647, and (lengths up to 10^7) from random starts between
+// 46341, the end of the kit's table of small primes, and 10^6, where
+// primecount is quickest beside the kit's list. Prints the worst ratio of
+// each series.
 int Sweep(int points) {
 #ifdef CALCULEX_HAVE_PRIMECOUNT
     primecount::set_num_threads(1);
     std::mt19937 random(14);
-    std::vector<std::int32_t> lengths = {1000000, Top};
-    const double lowest = std::log(1e6), highest = std::log(static_cast<double>(Top));
-    for (int i = 0; i < points; ++i) {
-        std::uniform_real_distribution<double> within(0, 1);
-        const double at = lowest + (highest - lowest) * (i + within(random)) / points;
-        lengths.push_back(static_cast<std::int32_t>(std::min<double>(Top, std::exp(at))));
-    }
-    std::sort(lengths.begin(), lengths.end());
-    PrimeList list;
-    std::int32_t count = 0;
-    std::printf("%-6s %12s %12s %12s %10s\n", "end", "length", "kit us", "pc us", "kit/pc");
-    for (const bool top : {false, true}) {
-        double worst = 0;
-        std::int32_t worstLength = 0;
-        double worstKit = 0, worstPc = 0;
+    std::uniform_real_distribution<double> within(0, 1);
+    auto lengths = [&](double shortest, double longest) {
+        std::vector<std::int32_t> result = {static_cast<std::int32_t>(shortest),
+                                            static_cast<std::int32_t>(longest)};
+        for (int i = 0; i < points; ++i) {
+            const double at = std::log(shortest) +
+                              (std::log(longest) - std::log(shortest)) * (i + within(random)) / points;
+            result.push_back(static_cast<std::int32_t>(std::min<double>(longest, std::exp(at))));
+        }
+        return result;
+    };
+    struct Series {
+        const char* Name;
+        std::vector<std::int32_t> Lengths;
+        int Where;  // 0 from 1, 1 down from the top, 2 from a random start
+    };
+    const Series series[] = {{"from 1", lengths(1e6, Top), 0},
+                             {"to 2^31-1", lengths(1e6, Top), 1},
+                             {"from 46341..10^6", lengths(1e6, 1e7), 2}};
+    std::uniform_int_distribution<std::int32_t> lowStart(46341, 1000000);
+    std::printf("%-18s %23s %10s %10s %8s %14s\n", "series", "worst range", "kit us", "pc us",
+                "kit/pc", "median kit/pc");
+    for (const Series& one : series) {
+        double worst = 0, worstKit = 0, worstOther = 0;
+        std::int32_t worstStart = 0, worstEnd = 0;
         std::vector<double> ratios;
-        for (const std::int32_t length : lengths) {
-            const std::int32_t start = top ? Top - length + 1 : 1;
-            const std::int32_t end = top ? Top : length;
-            const int repeats = 5;
-            const double kit = MedianMicroseconds(
-                [&] {
-                    PrimesInRange(start, end, list, count);
-                    benchmark::DoNotOptimize(count);
-                },
-                repeats);
-            std::int64_t counted = 0;
-            const double pc = MedianMicroseconds(
-                [&] {
-                    counted = primecount::pi(end) - primecount::pi(start - 1);
-                    benchmark::DoNotOptimize(counted);
-                },
-                repeats);
-            if (counted != count) {
-                std::printf("count differs on %d..%d: %d, primecount %lld\n", start, end, count,
-                            static_cast<long long>(counted));
-                return 1;
-            }
-            ratios.push_back(kit / pc);
-            if (kit / pc > worst) {
-                worst = kit / pc;
-                worstLength = length;
+        for (const std::int32_t length : one.Lengths) {
+            std::int32_t start = 1;
+            if (one.Where == 1) start = Top - length + 1;
+            if (one.Where == 2) start = lowStart(random);
+            const std::int32_t end = start + (length - 1);
+            double kit = 0, other = 0;
+            if (!TimeBoth(start, end, kit, other)) return 1;
+            ratios.push_back(kit / other);
+            if (kit / other > worst) {
+                worst = kit / other;
                 worstKit = kit;
-                worstPc = pc;
+                worstOther = other;
+                worstStart = start;
+                worstEnd = end;
             }
         }
         std::sort(ratios.begin(), ratios.end());
-        std::printf("%-6s %12d %12.2f %12.2f %10.3f  (worst of %zu lengths; median ratio %.3f)\n",
-                    top ? "top" : "bottom", worstLength, worstKit, worstPc, worst, lengths.size(),
-                    ratios[ratios.size() / 2]);
+        std::printf("%-18s %11d..%-10d %10.2f %10.2f %8.3f %14.3f  (%zu ranges)\n", one.Name,
+                    worstStart, worstEnd, worstKit, worstOther, worst, ratios[ratios.size() / 2],
+                    ratios.size());
     }
     return 0;
 #else
