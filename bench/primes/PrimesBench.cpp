@@ -287,10 +287,10 @@ bool TimeBoth(std::int32_t start, std::int32_t end, double& kit, double& other) 
 // Range lengths from 10^6 to 2^31 - 1, evenly spread on a logarithmic
 // scale, each moved to a random place within its step so that the lengths
 // share no pattern, plus the shortest and the longest: from 1 upward, down
-// from 2147483647, and (lengths up to 10^7) from random starts between
-// 46341, the end of the kit's table of small primes, and 10^6, where
-// primecount is quickest beside the kit's list. Prints the worst ratio of
-// each series.
+// from 2147483647, from random starts anywhere, and (lengths up to 10^7)
+// from random starts between 46341 and 2^22, past the kit's ready-made
+// small primes, where the kit must sieve for its list while primecount is
+// still quick. Prints the worst ratio of each series.
 int Sweep(int points) {
 #ifdef CALCULEX_HAVE_PRIMECOUNT
     primecount::set_num_threads(1);
@@ -309,12 +309,13 @@ int Sweep(int points) {
     struct Series {
         const char* Name;
         std::vector<std::int32_t> Lengths;
-        int Where;  // 0 from 1, 1 down from the top, 2 from a random start
+        int Where;  // 0 from 1, 1 down from the top, 2 from a low start, 3 anywhere
     };
     const Series series[] = {{"from 1", lengths(1e6, Top), 0},
                              {"to 2^31-1", lengths(1e6, Top), 1},
-                             {"from 46341..10^6", lengths(1e6, 1e7), 2}};
-    std::uniform_int_distribution<std::int32_t> lowStart(46341, 1000000);
+                             {"from 46341..2^22", lengths(1e6, 1e7), 2},
+                             {"anywhere", lengths(1e6, Top), 3}};
+    std::uniform_int_distribution<std::int32_t> lowStart(46341, 1 << 22);
     std::printf("%-18s %23s %10s %10s %8s %14s\n", "series", "worst range", "kit us", "pc us",
                 "kit/pc", "median kit/pc");
     for (const Series& one : series) {
@@ -325,6 +326,9 @@ int Sweep(int points) {
             std::int32_t start = 1;
             if (one.Where == 1) start = Top - length + 1;
             if (one.Where == 2) start = lowStart(random);
+            if (one.Where == 3) {
+                start = std::uniform_int_distribution<std::int32_t>(1, Top - length + 1)(random);
+            }
             const std::int32_t end = start + (length - 1);
             double kit = 0, other = 0;
             if (!TimeBoth(start, end, kit, other)) return 1;
