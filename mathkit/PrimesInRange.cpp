@@ -559,12 +559,13 @@ std::uint32_t CountBetween(std::uint32_t first, std::uint32_t last) {
     return CountBits(window.Bits, first, last);
 }
 
-// The checkpoint nearest to x, and the distance between them.
+// The checkpoint nearest to x (up to 2^31), and the distance between them.
 std::uint32_t NearestCheckpoint(std::uint32_t x) {
-    return (x + PrimeCountStep / 2) >> PrimeCountStepBits;
+    const int bits = CheckpointStepBits(x);
+    return static_cast<std::uint32_t>(((std::uint64_t{x} + (1u << (bits - 1))) >> bits) << bits);
 }
 std::uint32_t DistanceToCheckpoint(std::uint32_t x) {
-    const std::uint32_t checkpoint = NearestCheckpoint(x) << PrimeCountStepBits;
+    const std::uint32_t checkpoint = NearestCheckpoint(x);
     return checkpoint > x ? checkpoint - x : x - checkpoint;
 }
 
@@ -577,9 +578,8 @@ std::uint32_t PrimesUpTo(std::uint32_t x) {
             std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), x) -
             SievingPrimes.begin());
     }
-    const std::uint32_t k = NearestCheckpoint(x);  // 1 at least
-    const std::uint32_t checkpoint = k << PrimeCountStepBits;  // 2^16 to 2^31
-    const std::uint32_t below = PrimesBeforeCheckpoint(k);
+    const std::uint32_t checkpoint = NearestCheckpoint(x);  // above 46340
+    const std::uint32_t below = PrimesBelowCheckpoint(checkpoint);
     return checkpoint <= x ? below + CountBetween(checkpoint, x)
                            : below - CountBetween(x + 1, checkpoint - 1);
 }
@@ -615,8 +615,9 @@ std::uint32_t ListFrom(std::uint32_t next, std::uint32_t last, Tally& tally,
         std::uint32_t first = next;
         std::uint32_t checkpoint = 0;  // none: the window reaches last
         if (stop < last) {
-            const std::uint32_t below = (next >> PrimeCountStepBits) << PrimeCountStepBits;
-            const std::uint32_t above = below + PrimeCountStep;  // up to 2^31
+            const int bits = CheckpointStepBits(next);
+            const std::uint32_t below = (next >> bits) << bits;
+            const std::uint32_t above = below + (1u << bits);  // up to 2^31
             if (above <= stop + 1) {
                 checkpoint = above;
             } else if (above > last) {
@@ -641,7 +642,7 @@ std::uint32_t ListFrom(std::uint32_t next, std::uint32_t last, Tally& tally,
             tally.Count += static_cast<std::int32_t>(CountBits(window.Bits, reached + 1, last));
             return last;
         }
-        const std::uint32_t before = PrimesBeforeCheckpoint(checkpoint >> PrimeCountStepBits);
+        const std::uint32_t before = PrimesBelowCheckpoint(checkpoint);
         primesUpToReached = checkpoint <= reached
                                 ? before + CountBits(window.Bits, checkpoint, reached)
                                 : before - CountBits(window.Bits, reached + 1, checkpoint - 1);

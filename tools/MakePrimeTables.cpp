@@ -1,6 +1,6 @@
 // Writes mathkit/PrimeCounts.hpp: the number of primes in each step of
-// 2^16 numbers from 0 to 2^31 - 1, and the primes below 2^20 as bits on
-// the wheel of 30. Both come from a plain segmented sieve of Eratosthenes
+// 2^16 numbers from 0 to 2^31 - 1 and in each step of 2^13 numbers below
+// 2^24, and the primes below 2^20 as bits on the wheel of 30. Both come from a plain segmented sieve of Eratosthenes
 // over the odd numbers, one byte each, written here apart from the kit so
 // that the tables do not rest on the code they serve.
 //
@@ -26,6 +26,10 @@ constexpr int StepBits = 16;
 constexpr std::uint32_t Step = 1u << StepBits;
 constexpr std::uint64_t Domain = std::uint64_t{1} << 31;  // 0 to 2^31 - 1
 constexpr std::uint32_t Steps = static_cast<std::uint32_t>(Domain / Step);
+constexpr int FineStepBits = 13;
+constexpr int FineLimitBits = 24;
+constexpr std::uint32_t FineStepsPerStep = 1u << (StepBits - FineStepBits);
+constexpr std::uint32_t FineSteps = 1u << (FineLimitBits - FineStepBits);
 constexpr int BitmapBits = 20;
 constexpr std::uint32_t BitmapLimit = 1u << BitmapBits;
 constexpr std::uint32_t BitmapBytes = (BitmapLimit + 29) / 30;
@@ -34,6 +38,7 @@ constexpr int WheelResidues[8] = {1, 7, 11, 13, 17, 19, 23, 29};
 
 struct Tables {
     std::vector<std::uint32_t> PrimesPerStep;
+    std::vector<std::uint32_t> PrimesPerFineStep;
     std::vector<std::uint8_t> Bitmap;  // byte j, bit i: 30j + WheelResidues[i] is a prime
 };
 
@@ -56,6 +61,7 @@ Tables Sieve() {
 
     Tables tables;
     tables.PrimesPerStep.resize(Steps);
+    tables.PrimesPerFineStep.resize(FineSteps);
     tables.Bitmap.assign(BitmapBytes, 0);
     std::vector<std::uint8_t> odd(Step / 2);
     for (std::uint32_t k = 0; k < Steps; ++k) {
@@ -72,7 +78,11 @@ Tables Sieve() {
         // In the first step 1 is left standing and 2 is missing, the one
         // even prime: the two cancel.
         std::uint32_t count = 0;
-        for (const std::uint8_t mark : odd) count += mark;
+        for (std::uint32_t i = 0; i < odd.size(); ++i) {
+            count += odd[i];
+            const std::uint32_t fine = k * FineStepsPerStep + i / (odd.size() / FineStepsPerStep);
+            if (fine < FineSteps) tables.PrimesPerFineStep[fine] += odd[i];
+        }
         tables.PrimesPerStep[k] = count;
 
         for (std::uint32_t i = 0; i < odd.size() && start + 2 * i + 1 < BitmapLimit; ++i) {
@@ -113,6 +123,24 @@ std::string Header(const Tables& tables) {
         if (k % 16 == 0) out << "   ";
         out << ' ' << tables.PrimesPerStep[k] << ',';
         if (k % 16 == 15 || k + 1 == tables.PrimesPerStep.size()) out << '\n';
+    }
+    out << "};\n"
+           "\n"
+           "// The same in steps of 2^"
+        << FineStepBits << " numbers up to 2^" << FineLimitBits
+        << " - 1.\n"
+           "inline constexpr int PrimeCountFineStepBits = "
+        << FineStepBits
+        << ";\n"
+           "inline constexpr int PrimeCountFineLimitBits = "
+        << FineLimitBits
+        << ";\n"
+           "inline constexpr std::array<std::uint16_t, "
+        << tables.PrimesPerFineStep.size() << "> PrimesPerFineStep = {\n";
+    for (std::size_t k = 0; k < tables.PrimesPerFineStep.size(); ++k) {
+        if (k % 16 == 0) out << "   ";
+        out << ' ' << tables.PrimesPerFineStep[k] << ',';
+        if (k % 16 == 15 || k + 1 == tables.PrimesPerFineStep.size()) out << '\n';
     }
     out << "};\n"
            "\n"

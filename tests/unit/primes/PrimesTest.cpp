@@ -539,12 +539,14 @@ TEST(PrimesInRange, BoundsReadBeforeTheCountIsWritten) {
 }
 
 // Ranges about the places where the method changes: the end of the table
-// of small primes (46340), the steps of the count table (multiples of
-// 65536, a count going on from the nearest one, up or down), the end of
-// the small primes' bits (2^20), lists that fill just at a range's end,
-// and the top.
+// of small primes (46340), the checkpoints of the count tables (multiples
+// of 8192 below 2^24 and of 65536 above, a count going on from the nearest
+// one, up or down), the end of the small primes' bits (2^20), lists that
+// fill just at a range's end, and the top.
 TEST(PrimesInRange, RangesAboutTheTablesEdges) {
+    constexpr std::int64_t Fine = 8192;
     constexpr std::int64_t Step = 65536;
+    constexpr std::int64_t FineEnd = 1 << 24;
     const std::int64_t atTop = 2147418112;  // the last step's start
     const std::vector<std::int32_t> fromBillion = WindowPrimes(1000000000, 1000100000);
     const std::int64_t billionth3000 = fromBillion[2999];
@@ -568,6 +570,17 @@ TEST(PrimesInRange, RangesAboutTheTablesEdges) {
         {1048577, 2100000},
         {1048577, Largest},
         // The nearest checkpoint of the end below it, at it, above it.
+        {1, 300 * Fine - 1},
+        {1, 300 * Fine + Fine / 2 - 1},
+        {1, 300 * Fine + Fine / 2},
+        {1, 300 * Fine + Fine / 2 + 1},
+        {1, FineEnd - Fine / 2 - 1},
+        {1, FineEnd - Fine / 2},
+        {1, FineEnd - 1},
+        {1, FineEnd},
+        {1, FineEnd + Fine / 2},
+        {1, FineEnd + Step / 2},
+        {1, FineEnd + Step / 2 + 1},
         {1, 32 * Step - 1},
         {1, 32 * Step},
         {1, 32 * Step + Step / 2 - 1},
@@ -576,6 +589,12 @@ TEST(PrimesInRange, RangesAboutTheTablesEdges) {
         {1, 1000 * Step + Step / 2},
         {1, 30000 * Step + Step / 2 + 1},
         // Starts just after a checkpoint, just before one and between.
+        {300 * Fine + 1, 300 * Fine + 1000000},
+        {300 * Fine - 1, 300 * Fine + 2000000},
+        {300 * Fine + Fine / 2, FineEnd},
+        {FineEnd - 10, FineEnd + 1000000},
+        {FineEnd - Fine / 2, FineEnd + 3 * Step},
+        {FineEnd + 1, FineEnd + 3 * Step + Step / 2},
         {100 * Step + 1, 100 * Step + 1000000},
         {100 * Step - 10, 100 * Step + 1000000},
         {100 * Step + Step / 2, 100 * Step + 2000000},
