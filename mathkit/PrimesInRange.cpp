@@ -528,9 +528,11 @@ std::size_t SievingPrimesEnd(std::uint32_t last) {
 
 // Whether testing each number from first to last with CheckPrime is
 // quicker than starting the sieve: for a range much shorter than the list
-// of its sieving primes, a test costing about as much as starting four.
+// of its sieving primes, a number costing about as much as starting three
+// of them (measured from 2 * 10^7 to the top: a number 10 to 15 ns, a
+// sieving prime 4.5 ns).
 bool TestingPays(std::uint32_t first, std::uint32_t last, std::size_t primesEnd) {
-    return last - first < primesEnd / 4;
+    return last - first < primesEnd / 3;
 }
 
 // Each number coprime to 30 from first to last put to CheckPrime.

@@ -407,10 +407,11 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
         {2147483000, Largest},
         {2137483647, 2137583647},
         // Short ranges near the top, on either side of the length from which
-        // the sieve takes over from testing each number.
-        {2147482447, Largest},
-        {2147482448, Largest},
-        {2147482449, Largest},
+        // the sieve takes over from testing each number (a third of the
+        // 4792 sieving primes).
+        {2147482050, Largest},
+        {2147482051, Largest},
+        {2147482052, Largest},
         {2147481000, 2147482300},
         {2147480000, 2147481100},
     };
