@@ -1,20 +1,47 @@
 // PrimesInRange: the primes of a range, listed and counted.
 //
-// Method: a segmented sieve of Eratosthenes on the wheel of 30 (one byte
-// for every 30 numbers, one bit for each residue coprime to 30). A segment
-// fits in the second-level cache. It starts as a merge of patterns that
-// already have the multiples of the primes 7 to 163 crossed off; every
-// larger prime up to the square root of the end then crosses off its
-// multiples from its square upward, eight multiples (one turn of the
-// wheel) per step, the smaller primes one first-level-cache chunk at a
-// time. The bits left are the primes: the first 3000 are listed, and all
-// of them are counted with a population count. A range much shorter than
-// its list of sieving primes is instead tested number by number with
-// CheckPrime, which is quicker than starting the sieve.
+// Method. The list and the count are found apart.
+// - The list, the range's first 3000 primes, comes from tables where it
+//   can: the primes up to 46340 (the sieving primes) are copied, those
+//   below 2^20 read off ready-made bits on the wheel of 30. Above, a
+//   segmented sieve of Eratosthenes on that wheel sieves a window from the
+//   range's start long enough for the primes still to list.
+// - The count of the rest is pi(end) - pi(reached), reached being where
+//   the list filled. pi(x) is the count of primes below the checkpoint
+//   nearest to x (tables: every 2^13 numbers below 2^24, every 2^16 above)
+//   corrected by the primes between the checkpoint and x: at most 4096
+//   numbers below 2^24, 32768 above, read off the small primes' bits or
+//   sieved. pi(reached) comes from the list's own window, which is made to
+//   hold a checkpoint. A range short enough is sieved whole instead.
 //
-// Special cases: 2, 3 and 5 lie off the wheel and are taken apart; 1 is
-// not a prime. Refused: a start or end that is not positive, or an end not
-// above the start; then neither the list nor the count is written.
+// Why. A combinatorial count (Legendre to Deleglise-Rivat) costs, in
+// primecount's single-threaded implementation of the best of them, 7 us
+// for pi(10^6), 19 us for 10^7, 96 us for 10^8, 0.41 ms for 10^9 and
+// 0.69 ms for 2^31 on the development machine; the short sieve at a
+// checkpoint costs at most about 6 us below 2^24, 11 us just above and
+// 50 us at the top, so the tables win at every height. The step of 2^16 above 2^24 (a 64 KB
+// table) was measured against 2^15 and 2^17: over 200 range lengths from
+// 10^6 up, started between 46341 and 2^22, the worst time against
+// primecount's was 0.61, 0.69 and 0.88 of it; the steps of 2^13 below
+// 2^24 (4 KB more) bring 2^16 to 0.63. The ready-made bits below 2^20
+// (35 KB) took the worst case of lists started just above 46340 from 0.94
+// to 0.73 of primecount's time. All tables are constant data, written by
+// tools/MakePrimeTables.cpp and checked by a test: nothing is computed at
+// start-up.
+//
+// The sieve. A window starts as a merge of patterns that already have the
+// multiples of the primes 7 to 163 crossed off; every larger prime up to
+// the square root of the end then crosses off its multiples from its
+// square upward: primes with whole turns of the wheel in the window eight
+// multiples (one turn) per step, one first-level-cache chunk at a time;
+// larger ones one multiple at a time, started and run in one pass. A range
+// much shorter than its list of sieving primes is instead tested number by
+// number with CheckPrime, which is quicker than starting the sieve.
+//
+// Special cases: 2, 3 and 5 lie off the wheel and come from the table of
+// small primes; 1 is not a prime. Refused: a start or end that is not
+// positive, or an end not above the start; then neither the list nor the
+// count is written.
 
 #include <algorithm>
 #include <array>
