@@ -103,9 +103,6 @@ using Patterns =
                Pattern<137, 139>, Pattern<149, 151>, Pattern<157, 163>>;
 constexpr std::size_t PatternCount = std::tuple_size_v<Patterns>;
 constexpr std::uint32_t LargestPatternPrime = 163;
-constexpr std::uint32_t PatternPrimes[] = {
-    7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
-    79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
 
 // Sixteen bytes at a time; the compiler's vector type keeps the loop free
 // of any particular instruction set.
