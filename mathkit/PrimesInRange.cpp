@@ -318,11 +318,30 @@ constexpr std::array<std::array<std::uint32_t, 8>, 8> StepCarries = {
     Crossing<3>::StepCarry, Crossing<4>::StepCarry, Crossing<5>::StepCarry,
     Crossing<6>::StepCarry, Crossing<7>::StepCarry};
 
+// The most numbers coprime to 30 among x consecutive numbers, for x below
+// 30 (eight in every 30 beyond).
+constexpr std::array<std::uint8_t, 30> MostCoprimeAmong = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int x = 0; x < 30; ++x) {
+        for (int first = 0; first < 30; ++first) {
+            int count = 0;
+            for (int n = first; n < first + x; ++n) count += WheelIndexOf[n % 30] >= 0;
+            if (count > table[x]) table[x] = static_cast<std::uint8_t>(count);
+        }
+    }
+    return table;
+}();
+
 // The sieving primes from index from to index to, each with few multiples
-// in the length bytes of sieve (the window from byte windowByte): each is
-// started and crosses off its multiples in one pass, the primes being
-// independent of each other so that the processor overlaps them; one loop
-// for all residue classes, from tables, takes no jump per prime.
+// in the length bytes of sieve (the window from byte windowByte; the byte
+// after them is scratch): each is started and crosses off its multiples in
+// one pass, the primes being independent of each other so that the
+// processor overlaps them, and one loop serves all residue classes, from
+// tables. A prime steps as often as it may have multiples in the window,
+// a number that changes seldom from one prime to the next, so that the
+// loop's end is foreseen; a multiple past the window falls on the scratch
+// byte rather than take a branch. (Eight scratch bytes in turn, so that
+// those writes would not wait for each other, measured slower.)
 void CrossOffLarge(std::uint8_t* sieve, std::uint32_t length, std::uint32_t windowByte,
                    std::size_t from, std::size_t to) {
     const std::uint32_t windowNumber = 30 * windowByte;  // below 2^31
@@ -335,8 +354,11 @@ void CrossOffLarge(std::uint8_t* sieve, std::uint32_t length, std::uint32_t wind
         const auto& masks = Masks[WheelIndexOf[p % 30]];
         const auto& carries = StepCarries[WheelIndexOf[p % 30]];
         std::uint32_t w = WheelIndexOf[m % 30];
-        while (i < length) {
-            sieve[i] &= masks[w];
+        // The multipliers whose multiples fall in the window's numbers.
+        const std::uint32_t span = Divide(30 * length - 1, Reciprocals[k]) + 1;
+        const std::uint32_t steps = 8 * (span / 30) + MostCoprimeAmong[span % 30];
+        for (std::uint32_t step = 0; step < steps; ++step) {
+            sieve[i < length ? i : length] &= masks[w];
             i += q * Crossing<0>::Gap[w] + carries[w];
             w = (w + 1) & 7;
         }
