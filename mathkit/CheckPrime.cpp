@@ -81,7 +81,9 @@ constexpr int BucketEntries = 8;
 // table's construction below checks that as it is compiled.
 constexpr std::uint32_t HashMultiplier = 2654435957u;
 
-constexpr std::uint32_t BucketOf(std::uint32_t n) { return (n * HashMultiplier) >> (32 - BucketBits); }
+constexpr std::uint32_t BucketOf(std::uint32_t n) {
+    return (n * HashMultiplier) >> (32 - BucketBits);
+}
 
 struct HashedTable {
     alignas(32) std::uint32_t Entries[1 << BucketBits][BucketEntries];

@@ -118,7 +118,8 @@ constexpr std::uint32_t PrimesBelowCheckpoint(std::uint32_t c) {
     const bool fine = c < FineLimit;
     const std::uint32_t k = c >> (fine ? PrimeCountFineStepBits : PrimeCountStepBits);
     const auto& steps = fine ? PrimesPerFineStep.data() : PrimesPerStep.data();
-    std::uint32_t sum = fine ? PrimesBeforeFineBase[k / StepsPerBase] : PrimesBeforeBase[k / StepsPerBase];
+    std::uint32_t sum =
+        fine ? PrimesBeforeFineBase[k / StepsPerBase] : PrimesBeforeBase[k / StepsPerBase];
     for (std::uint32_t j = k - k % StepsPerBase; j < k; ++j) sum += steps[j];
     return sum;
 }

@@ -314,9 +314,8 @@ constexpr std::array<std::array<std::uint8_t, 8>, 8> Masks = {
     Crossing<0>::Mask, Crossing<1>::Mask, Crossing<2>::Mask, Crossing<3>::Mask,
     Crossing<4>::Mask, Crossing<5>::Mask, Crossing<6>::Mask, Crossing<7>::Mask};
 constexpr std::array<std::array<std::uint32_t, 8>, 8> StepCarries = {
-    Crossing<0>::StepCarry, Crossing<1>::StepCarry, Crossing<2>::StepCarry,
-    Crossing<3>::StepCarry, Crossing<4>::StepCarry, Crossing<5>::StepCarry,
-    Crossing<6>::StepCarry, Crossing<7>::StepCarry};
+    Crossing<0>::StepCarry, Crossing<1>::StepCarry, Crossing<2>::StepCarry, Crossing<3>::StepCarry,
+    Crossing<4>::StepCarry, Crossing<5>::StepCarry, Crossing<6>::StepCarry, Crossing<7>::StepCarry};
 
 // The most numbers coprime to 30 among x consecutive numbers, for x below
 // 30 (eight in every 30 beyond).
@@ -397,7 +396,8 @@ constexpr std::array<std::uint8_t, 30> BitsFrom = [] {
 }();
 constexpr std::array<std::uint8_t, 30> BitsUpTo = [] {
     std::array<std::uint8_t, 30> table{};
-    for (int r = 0; r < 30; ++r) table[r] = r < 29 ? static_cast<std::uint8_t>(~BitsFrom[r + 1]) : 0xFF;
+    for (int r = 0; r < 30; ++r)
+        table[r] = r < 29 ? static_cast<std::uint8_t>(~BitsFrom[r + 1]) : 0xFF;
     return table;
 }();
 
@@ -461,8 +461,10 @@ struct Tally {
 // the list has room, and returns the last number so gone through: the
 // prime that filled the list, or to. Built twice, the processor's
 // population count instruction being used where there is one.
-__attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(
-    const WheelBits& bits, std::uint32_t from, std::uint32_t to, Tally& tally) {
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(const WheelBits& bits,
+                                                                           std::uint32_t from,
+                                                                           std::uint32_t to,
+                                                                           Tally& tally) {
     if (tally.Room == 0) return from - 1;
     const WordsBetween words(bits, from, to);
     // Locals rather than the tally's fields, which the list's entries
@@ -493,8 +495,9 @@ __attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(
 }
 
 // The number of primes of bits from from to to, none when to is below from.
-__attribute__((target_clones("popcnt", "default"))) std::uint32_t CountBits(
-    const WheelBits& bits, std::uint32_t from, std::uint32_t to) {
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t CountBits(const WheelBits& bits,
+                                                                            std::uint32_t from,
+                                                                            std::uint32_t to) {
     if (to < from) return 0;
     const WordsBetween words(bits, from, to);
     std::uint32_t count = 0;
@@ -645,7 +648,9 @@ std::uint32_t PrimesUpTo(std::uint32_t x) {
 // number of primes up to where the list filled. A window that holds none is
 // stretched to the nearer one, backward or forward. It is stretched to last
 // instead when sieving on to there costs less than a sieve at last would,
-// a sieving prime's start costing about as much as sieving 64 numbers.
+// a sieving prime's start costing about as much as sieving 64 numbers (32
+// did as well over ranges stopping 20000 to 600000 numbers past the list
+// from 2 * 10^6 to the top; 16 and 128 took 2 and 6% longer).
 std::uint32_t ListFrom(std::uint32_t next, std::uint32_t last, Tally& tally,
                        std::uint32_t& primesUpToReached) {
     Window window;
@@ -718,7 +723,8 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     // From the table of small primes: a copy, up to its end.
     if (first <= SievingLimit) {
         const std::uint32_t stop = std::min(last, SievingLimit);
-        const auto* const from = std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), first);
+        const auto* const from =
+            std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), first);
         const auto* const to = std::upper_bound(from, SievingPrimes.end(), stop);
         const auto found = static_cast<std::int32_t>(to - from);
         const std::int32_t listed = std::min(found, tally.Room);
@@ -729,8 +735,8 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     }
     // From the small primes' bits, up to their end.
     if (tally.Room > 0 && reached < last && reached + 1 < SmallPrimeBitmapLimit) {
-        reached = ListBits(SmallPrimeBits, reached + 1, std::min(last, SmallPrimeBitmapLimit - 1),
-                           tally);
+        reached =
+            ListBits(SmallPrimeBits, reached + 1, std::min(last, SmallPrimeBitmapLimit - 1), tally);
     }
     // Beyond them by sieving.
     if (tally.Room > 0 && reached < last) {

@@ -1,7 +1,7 @@
 // Writes mathkit/PrimeCounts.hpp: the number of primes in each step of
 // 2^16 numbers from 0 to 2^31 - 1 and in each step of 2^13 numbers below
-// 2^24, and the primes below 2^20 as bits on the wheel of 30. Both come from a plain segmented sieve of Eratosthenes
-// over the odd numbers, one byte each, written here apart from the kit so
+// 2^24, and the primes below 2^20 as bits on the wheel of 30. Both come from a plain segmented
+// sieve of Eratosthenes over the odd numbers, one byte each, written here apart from the kit so
 // that the tables do not rest on the code they serve.
 //
 //   make_prime_tables            writes the header to the standard output

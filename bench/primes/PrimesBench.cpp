@@ -62,8 +62,8 @@ std::vector<Range> Ranges() {
         {"1..2147483647", 1, Top},
     };
     const std::pair<const char*, std::int32_t> lengths[] = {
-        {"10^6", 1000000},          {"2*10^6", 2000000},       {"5*10^6", 5000000},
-        {"10^7", 10000000},         {"10^8", 100000000},       {"2^30", 1 << 30},
+        {"10^6", 1000000},  {"2*10^6", 2000000}, {"5*10^6", 5000000},
+        {"10^7", 10000000}, {"10^8", 100000000}, {"2^30", 1 << 30},
     };
     for (const auto& [name, length] : lengths) {
         ranges.push_back({std::string("1..") + name, 1, length});
@@ -211,9 +211,10 @@ void PrintRatios(const std::vector<Range>& ranges, const std::map<std::string, d
         const auto found = times.find(name);
         return found == times.end() ? -1.0 : found->second;
     };
-    std::printf("\nMedians in microseconds, one thread each; pc = primecount's pi(end) - "
-                "pi(start - 1),\nps = primesieve's count, list = primesieve's list of the "
-                "range's first 3000 primes\n");
+    std::printf(
+        "\nMedians in microseconds, one thread each; pc = primecount's pi(end) - "
+        "pi(start - 1),\nps = primesieve's count, list = primesieve's list of the "
+        "range's first 3000 primes\n");
     std::printf("%-24s %10s %10s %10s %10s %9s %9s %9s\n", "range", "kit", "pc", "ps", "list",
                 "kit/pc", "/(pc+lst)", "kit/ps");
     for (const Range& range : ranges) {
@@ -300,8 +301,8 @@ int Sweep(int points) {
         std::vector<std::int32_t> result = {static_cast<std::int32_t>(shortest),
                                             static_cast<std::int32_t>(longest)};
         for (int i = 0; i < points; ++i) {
-            const double at = std::log(shortest) +
-                              (std::log(longest) - std::log(shortest)) * (i + within(random)) / points;
+            const double at = std::log(shortest) + (std::log(longest) - std::log(shortest)) *
+                                                       (i + within(random)) / points;
             result.push_back(static_cast<std::int32_t>(std::min<double>(longest, std::exp(at))));
         }
         return result;
@@ -380,8 +381,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
 #endif
     }
-    for (const char* kind : {"up to 32767", "any positive", "primes 2^30..2^31",
-                             "primes near 2^31", "base-2 pseudoprimes", "semiprimes near 2^31"}) {
+    for (const char* kind : {"up to 32767", "any positive", "primes 2^30..2^31", "primes near 2^31",
+                             "base-2 pseudoprimes", "semiprimes near 2^31"}) {
         benchmark::RegisterBenchmark((std::string("CheckPrime/") + kind).c_str(), Check,
                                      std::string(kind));
     }
