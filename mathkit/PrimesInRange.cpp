@@ -381,7 +381,9 @@ struct Window {
 };
 
 // The primes from 7 to 2^20 - 1, ready made.
-const WheelBits SmallPrimeBits{SmallPrimeBitmapData(), 0};
+// (A function rather than a constant: the bytes' address is not a constant
+// expression, and a constant would need setting up at start-up.)
+WheelBits SmallPrimeBits() { return {SmallPrimeBitmapData(), 0}; }
 
 // For r in 0..29, the bits of a byte that stand for residues from r up,
 // and those for residues up to r.
@@ -598,7 +600,7 @@ void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
 // least; the range is at most half a step long.
 std::uint32_t CountBetween(std::uint32_t first, std::uint32_t last) {
     if (last < first) return 0;
-    if (last < SmallPrimeBitmapLimit) return CountBits(SmallPrimeBits, first, last);
+    if (last < SmallPrimeBitmapLimit) return CountBits(SmallPrimeBits(), first, last);
     Tally counted{nullptr, 0};
     const std::size_t primesEnd = SievingPrimesEnd(last);
     if (TestingPays(first, last, primesEnd)) {
@@ -735,8 +737,8 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     }
     // From the small primes' bits, up to their end.
     if (tally.Room > 0 && reached < last && reached + 1 < SmallPrimeBitmapLimit) {
-        reached =
-            ListBits(SmallPrimeBits, reached + 1, std::min(last, SmallPrimeBitmapLimit - 1), tally);
+        reached = ListBits(SmallPrimeBits(), reached + 1, std::min(last, SmallPrimeBitmapLimit - 1),
+                           tally);
     }
     // Beyond them by sieving.
     if (tally.Room > 0 && reached < last) {

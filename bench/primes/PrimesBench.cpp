@@ -250,8 +250,8 @@ void PrintRatios(const std::vector<Range>& ranges, const std::map<std::string, d
 // Times PrimesInRange and primecount on the same range, alternately so that
 // a change of the machine's load touches both alike, and gives the medians
 // in microseconds; false when the counts differ.
-bool TimeBoth(std::int32_t start, std::int32_t end, double& kit, double& other) {
 #ifdef CALCULEX_HAVE_PRIMECOUNT
+bool TimeBoth(std::int32_t start, std::int32_t end, double& kit, double& other) {
     constexpr int Repeats = 7;
     PrimeList list;
     std::int32_t count = 0;
@@ -279,11 +279,8 @@ bool TimeBoth(std::int32_t start, std::int32_t end, double& kit, double& other) 
         return false;
     }
     return true;
-#else
-    (void)start, (void)end, (void)kit, (void)other;
-    return false;
-#endif
 }
+#endif
 
 // Range lengths from 10^6 to 2^31 - 1, evenly spread on a logarithmic
 // scale, each moved to a random place within its step so that the lengths
