@@ -21,7 +21,10 @@
 // 64-bit division, and 2^32 modulo n by a 32-bit one) runs beside the
 // first squarings. The table lookup reads one bucket of eight entries,
 // compared at once, instead of searching: a binary search over 1736
-// entries mispredicts its branches.
+// entries mispredicts its branches. Measured on the development machine
+// (bench/primes), a prime near 2^31 takes 94 ns, where the plain
+// left-to-right exponentiation with reductions corrected into [0, n), set
+// up by a 64-bit division, and the binary search took 133 ns.
 //
 // Special cases: 1 is not prime (-2); zero gives 0; a negative n gives -1.
 
