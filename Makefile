@@ -15,8 +15,11 @@ GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
 RUN_PACKAGES  = g++ cmake ninja-build
+# libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
+# yardsticks; it builds without them.
 TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev man-db
+                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
+                libprimecount-dev man-db
 DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian pkg-config
 
 .PHONY: run test deb deps-run deps-test deps-deb clean

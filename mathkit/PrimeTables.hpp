@@ -1,14 +1,18 @@
 #pragma once
-// The sieve's constant tables, all built at compile time: the primes up
-// to the square root of the largest signed 32-bit number, and the wheel of
-// 30 on which the sieve works.
+// The prime kit's constant tables, all built at compile time: the primes
+// up to the square root of the largest signed 32-bit number, the wheel of
+// 30 on which the sieve works, the number of primes below checkpoints up
+// to 2^31, and the primes below 2^20 as bits on the wheel.
 //
 // The wheel: the numbers coprime to 30 are 30b + r for the eight residues r
 // below. The sieve keeps one byte per 30 numbers, bit i standing for
 // 30b + WheelResidues[i]; 2, 3 and 5 are handled apart.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+
+#include "PrimeCounts.hpp"
 
 namespace calculex::mathkit::primes {
 
@@ -76,5 +80,82 @@ inline constexpr std::array<std::uint16_t, SievingPrimeCount> SievingPrimes = []
     return table;
 }();
 static_assert(SievingPrimes.back() == 46337);
+
+// ---- Checkpoints -------------------------------------------------------------
+
+// The checkpoints are the multiples of 2^13 up to 2^24, and the multiples
+// of 2^16 from there to 2^31: the count of primes below each is the sum of
+// the steps' counts before it, which a base every 64 steps keeps short.
+inline constexpr std::uint32_t FineLimit = 1u << PrimeCountFineLimitBits;
+static_assert(static_cast<std::uint64_t>(PrimesPerStep.size()) << PrimeCountStepBits ==
+              std::uint64_t{1} << 31);
+static_assert(PrimesPerFineStep.size() << PrimeCountFineStepBits == FineLimit);
+
+// The steps between checkpoints about x, as a power of two.
+constexpr int CheckpointStepBits(std::uint32_t x) {
+    return x < FineLimit ? PrimeCountFineStepBits : PrimeCountStepBits;
+}
+
+inline constexpr std::uint32_t StepsPerBase = 64;
+
+template <std::size_t Steps>
+constexpr std::array<std::uint32_t, Steps / StepsPerBase + 1> BasesOf(
+    const std::array<std::uint16_t, Steps>& steps) {
+    std::array<std::uint32_t, Steps / StepsPerBase + 1> bases{};
+    std::uint32_t sum = 0;
+    for (std::size_t k = 0; k < Steps; ++k) {
+        if (k % StepsPerBase == 0) bases[k / StepsPerBase] = sum;
+        sum += steps[k];
+    }
+    bases.back() = sum;
+    return bases;
+}
+inline constexpr auto PrimesBeforeBase = BasesOf(PrimesPerStep);
+inline constexpr auto PrimesBeforeFineBase = BasesOf(PrimesPerFineStep);
+
+// The number of primes below checkpoint c.
+constexpr std::uint32_t PrimesBelowCheckpoint(std::uint32_t c) {
+    const bool fine = c < FineLimit;
+    const std::uint32_t k = c >> (fine ? PrimeCountFineStepBits : PrimeCountStepBits);
+    const auto& steps = fine ? PrimesPerFineStep.data() : PrimesPerStep.data();
+    std::uint32_t sum =
+        fine ? PrimesBeforeFineBase[k / StepsPerBase] : PrimesBeforeBase[k / StepsPerBase];
+    for (std::uint32_t j = k - k % StepsPerBase; j < k; ++j) sum += steps[j];
+    return sum;
+}
+
+// The fine steps add up to the coarse ones.
+static_assert([] {
+    constexpr std::uint32_t perStep = 1u << (PrimeCountStepBits - PrimeCountFineStepBits);
+    for (std::uint32_t k = 0; k < (FineLimit >> PrimeCountStepBits); ++k) {
+        std::uint32_t sum = 0;
+        for (std::uint32_t j = 0; j < perStep; ++j) sum += PrimesPerFineStep[k * perStep + j];
+        if (sum != PrimesPerStep[k]) return false;
+    }
+    return true;
+}());
+
+// The primes below 2^20 one bit each, as bytes: see SmallPrimeBitmap.
+inline constexpr std::uint32_t SmallPrimeBitmapLimit = 1u << SmallPrimeBitmapBits;
+inline constexpr std::uint32_t SmallPrimeBitmapBytes = (SmallPrimeBitmapLimit + 29) / 30;
+static_assert(std::endian::native == std::endian::little,
+              "the bitmap's words hold their bytes from the low end");
+inline const std::uint8_t* SmallPrimeBitmapData() {
+    return reinterpret_cast<const std::uint8_t*>(SmallPrimeBitmap.data());
+}
+
+// The published values of pi(2^k) check the tables as they are compiled.
+static_assert(PrimesBelowCheckpoint(1u << 16) == 6542);
+static_assert(PrimesBelowCheckpoint(1u << 20) == 82025);
+static_assert(PrimesBelowCheckpoint(1u << 24) == 1077871);
+static_assert(PrimesBelowCheckpoint(1u << 28) == 14630843);
+static_assert(PrimesBelowCheckpoint(1u << 29) == 28192750);
+static_assert(PrimesBelowCheckpoint(1u << 30) == 54400028);
+static_assert(PrimesBelowCheckpoint(1u << 31) == 105097565);
+static_assert([] {
+    int bits = 0;
+    for (const std::uint64_t word : SmallPrimeBitmap) bits += std::popcount(word);
+    return bits;
+}() == 82025 - 3);  // all but 2, 3 and 5
 
 }  // namespace calculex::mathkit::primes

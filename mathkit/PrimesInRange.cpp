@@ -1,24 +1,52 @@
 // PrimesInRange: the primes of a range, listed and counted.
 //
-// Method: a segmented sieve of Eratosthenes on the wheel of 30 (one byte
-// for every 30 numbers, one bit for each residue coprime to 30). A segment
-// fits in the second-level cache. It starts as a merge of patterns that
-// already have the multiples of the primes 7 to 163 crossed off; every
-// larger prime up to the square root of the end then crosses off its
-// multiples from its square upward, eight multiples (one turn of the
-// wheel) per step, the smaller primes one first-level-cache chunk at a
-// time. The bits left are the primes: the first 3000 are listed, and all
-// of them are counted with a population count. A range much shorter than
-// its list of sieving primes is instead tested number by number with
-// CheckPrime, which is quicker than starting the sieve.
+// Method. The list and the count are found apart.
+// - The list, the range's first 3000 primes, comes from tables where it
+//   can: the primes up to 46340 (the sieving primes) are copied, those
+//   below 2^20 read off ready-made bits on the wheel of 30. Above, a
+//   segmented sieve of Eratosthenes on that wheel sieves a window from the
+//   range's start long enough for the primes still to list.
+// - The count of the rest is pi(end) - pi(reached), reached being where
+//   the list filled. pi(x) is the count of primes below the checkpoint
+//   nearest to x (tables: every 2^13 numbers below 2^24, every 2^16 above)
+//   corrected by the primes between the checkpoint and x: at most 4096
+//   numbers below 2^24, 32768 above, read off the small primes' bits or
+//   sieved. pi(reached) comes from the list's own window, which is made to
+//   hold a checkpoint. A range short enough is sieved whole instead.
 //
-// Special cases: 2, 3 and 5 lie off the wheel and are taken apart; 1 is
-// not a prime. Refused: a start or end that is not positive, or an end not
-// above the start; then neither the list nor the count is written.
+// Why. A combinatorial count (Legendre to Deleglise-Rivat) costs, in
+// primecount's single-threaded implementation of the best of them, 7 us
+// for pi(10^6), 19 us for 10^7, 96 us for 10^8, 0.41 ms for 10^9 and
+// 0.69 ms for 2^31 on the development machine; the short sieve at a
+// checkpoint costs at most about 6 us below 2^24, 11 us just above and
+// 50 us at the top, so the tables win at every height. The step of 2^16 above 2^24 (a 64 KB
+// table) was measured against 2^15 and 2^17: over 200 range lengths from
+// 10^6 up, started between 46341 and 2^22, the worst time against
+// primecount's was 0.61, 0.69 and 0.88 of it; the steps of 2^13 below
+// 2^24 (4 KB more) bring 2^16 to 0.63. The ready-made bits below 2^20
+// (35 KB) took the worst case of lists started just above 46340 from 0.94
+// to 0.73 of primecount's time. All tables are constant data, written by
+// tools/MakePrimeTables.cpp and checked by a test: nothing is computed at
+// start-up.
+//
+// The sieve. A window starts as a merge of patterns that already have the
+// multiples of the primes 7 to 163 crossed off; every larger prime up to
+// the square root of the end then crosses off its multiples from its
+// square upward: primes with whole turns of the wheel in the window eight
+// multiples (one turn) per step, one first-level-cache chunk at a time;
+// larger ones one multiple at a time, started and run in one pass. A range
+// much shorter than its list of sieving primes is instead tested number by
+// number with CheckPrime, which is quicker than starting the sieve.
+//
+// Special cases: 2, 3 and 5 lie off the wheel and come from the table of
+// small primes; 1 is not a prime. Refused: a start or end that is not
+// positive, or an end not above the start; then neither the list nor the
+// count is written.
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <tuple>
@@ -33,15 +61,15 @@ namespace {
 
 using namespace primes;
 
-// The sieve works on segments that fit in the second-level cache, and
-// within them on chunks that fit in the first-level cache.
+// The sieve works on windows of up to 64 KB (about two million numbers),
+// and within them on chunks that fit in the first-level cache.
 constexpr std::uint32_t ChunkBytes = 32 * 1024;
-constexpr std::uint32_t SegmentBytes = 8 * ChunkBytes;
+constexpr std::uint32_t WindowBytes = 2 * ChunkBytes;
 // Primes below this cross off chunk by chunk: many turns of the wheel in
 // each chunk.
 constexpr std::uint32_t SmallPrimeLimit = ChunkBytes / 4;
 // A small prime finishing its turn past a chunk writes fewer than p bytes
-// further on, which stays inside the segment's buffer.
+// further on, which stays inside the window's buffer.
 static_assert(SmallPrimeLimit <= ChunkBytes);
 
 // ---- Patterns with the smallest primes crossed off --------------------------
@@ -75,9 +103,6 @@ using Patterns =
                Pattern<137, 139>, Pattern<149, 151>, Pattern<157, 163>>;
 constexpr std::size_t PatternCount = std::tuple_size_v<Patterns>;
 constexpr std::uint32_t LargestPatternPrime = 163;
-constexpr std::uint32_t PatternPrimes[] = {
-    7,  11, 13, 17, 19,  23,  29,  31,  37,  41,  43,  47,  53,  59,  61,  67,  71, 73,
-    79, 83, 89, 97, 101, 103, 107, 109, 113, 127, 131, 137, 139, 149, 151, 157, 163};
 
 // Sixteen bytes at a time; the compiler's vector type keeps the loop free
 // of any particular instruction set.
@@ -283,46 +308,258 @@ void CrossOffAll(std::uint8_t* sieve, std::uint32_t limit, SievingPrime* primes,
     }
 }
 
-// ---- Reading the primes off ------------------------------------------------
+// The masks and carries of every residue class, for the primes crossed
+// off by one loop for all classes.
+constexpr std::array<std::array<std::uint8_t, 8>, 8> Masks = {
+    Crossing<0>::Mask, Crossing<1>::Mask, Crossing<2>::Mask, Crossing<3>::Mask,
+    Crossing<4>::Mask, Crossing<5>::Mask, Crossing<6>::Mask, Crossing<7>::Mask};
+constexpr std::array<std::array<std::uint32_t, 8>, 8> StepCarries = {
+    Crossing<0>::StepCarry, Crossing<1>::StepCarry, Crossing<2>::StepCarry, Crossing<3>::StepCarry,
+    Crossing<4>::StepCarry, Crossing<5>::StepCarry, Crossing<6>::StepCarry, Crossing<7>::StepCarry};
 
+// The most numbers coprime to 30 among x consecutive numbers, for x below
+// 30 (eight in every 30 beyond).
+constexpr std::array<std::uint8_t, 30> MostCoprimeAmong = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int x = 0; x < 30; ++x) {
+        for (int first = 0; first < 30; ++first) {
+            int count = 0;
+            for (int n = first; n < first + x; ++n) count += WheelIndexOf[n % 30] >= 0;
+            if (count > table[x]) table[x] = static_cast<std::uint8_t>(count);
+        }
+    }
+    return table;
+}();
+
+// The sieving primes from index from to index to, each with few multiples
+// in the length bytes of sieve (the window from byte windowByte; the byte
+// after them is scratch): each is started and crosses off its multiples in
+// one pass, the primes being independent of each other so that the
+// processor overlaps them, and one loop serves all residue classes, from
+// tables. A prime steps as often as it may have multiples in the window,
+// a number that changes seldom from one prime to the next, so that the
+// loop's end is foreseen; a multiple past the window falls on the scratch
+// byte rather than take a branch. (Eight scratch bytes in turn, so that
+// those writes would not wait for each other, measured slower.)
+void CrossOffLarge(std::uint8_t* sieve, std::uint32_t length, std::uint32_t windowByte,
+                   std::size_t from, std::size_t to) {
+    const std::uint32_t windowNumber = 30 * windowByte;  // below 2^31
+    for (std::size_t k = from; k < to; ++k) {
+        const std::uint32_t p = SievingPrimes[k];
+        std::uint32_t m = std::max(p, Divide(windowNumber + p - 1, Reciprocals[k]));
+        m += WheelAdvance[m % 30];
+        auto i = static_cast<std::uint32_t>(static_cast<std::uint64_t>(p) * m / 30 - windowByte);
+        const std::uint32_t q = p / 30;
+        const auto& masks = Masks[WheelIndexOf[p % 30]];
+        const auto& carries = StepCarries[WheelIndexOf[p % 30]];
+        std::uint32_t w = WheelIndexOf[m % 30];
+        // The multipliers whose multiples fall in the window's numbers.
+        const std::uint32_t span = Divide(30 * length - 1, Reciprocals[k]) + 1;
+        const std::uint32_t steps = 8 * (span / 30) + MostCoprimeAmong[span % 30];
+        for (std::uint32_t step = 0; step < steps; ++step) {
+            sieve[i < length ? i : length] &= masks[w];
+            i += q * Crossing<0>::Gap[w] + carries[w];
+            w = (w + 1) & 7;
+        }
+    }
+}
+
+// ---- Bits on the wheel ---------------------------------------------------------
+
+// Numbers on the wheel from byte FirstByte on: bit i of Bytes[j] stands for
+// 30 * (FirstByte + j) + WheelResidues[i], set for a prime. Up to seven
+// bytes past the last one asked about must be readable.
+struct WheelBits {
+    const std::uint8_t* Bytes;
+    std::uint32_t FirstByte;
+};
+
+// A sieve's window: bits for up to WindowBytes bytes, and eight more.
+struct Window {
+    WheelBits Bits;
+    alignas(64) std::uint8_t Buffer[WindowBytes + 8];
+};
+
+// The primes from 7 to 2^20 - 1, ready made.
+// (A function rather than a constant: the bytes' address is not a constant
+// expression, and a constant would need setting up at start-up.)
+WheelBits SmallPrimeBits() { return {SmallPrimeBitmapData(), 0}; }
+
+// For r in 0..29, the bits of a byte that stand for residues from r up,
+// and those for residues up to r.
+constexpr std::array<std::uint8_t, 30> BitsFrom = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int r = 0; r < 30; ++r) {
+        for (int bit = 0; bit < 8; ++bit) {
+            if (static_cast<int>(WheelResidues[bit]) >= r) table[r] |= 1 << bit;
+        }
+    }
+    return table;
+}();
+constexpr std::array<std::uint8_t, 30> BitsUpTo = [] {
+    std::array<std::uint8_t, 30> table{};
+    for (int r = 0; r < 30; ++r)
+        table[r] = r < 29 ? static_cast<std::uint8_t>(~BitsFrom[r + 1]) : 0xFF;
+    return table;
+}();
+
+// For each bit of a 64-bit word of bits, how far its number lies from 30
+// times the word's first byte.
+constexpr std::array<std::uint16_t, 64> BitOffsets = [] {
+    std::array<std::uint16_t, 64> table{};
+    for (int bit = 0; bit < 64; ++bit) table[bit] = 30 * (bit / 8) + WheelResidues[bit % 8];
+    return table;
+}();
+
+// The bits for the numbers from to to (from <= to), read as 64-bit words
+// from from's byte: Load(k) is word k with the bits outside the range
+// cleared, for k below Words.
+struct WordsBetween {
+    const std::uint8_t* Bytes;
+    std::uint32_t Words;
+    std::uint64_t FirstMask;
+    std::uint64_t LastMask;
+    std::uint64_t Base;  // 30 times the first word's first byte
+
+    WordsBetween(const WheelBits& bits, std::uint32_t from, std::uint32_t to) {
+        const std::uint32_t start = from / 30 - bits.FirstByte;
+        const std::uint32_t span = to / 30 - from / 30;  // bytes after the first
+        Bytes = bits.Bytes + start;
+        Words = span / 8 + 1;
+        FirstMask = ~std::uint64_t{0xFF} | BitsFrom[from % 30];
+        const int lastByte = span % 8;
+        LastMask = (lastByte == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * lastByte)) |
+                   std::uint64_t{BitsUpTo[to % 30]} << (8 * lastByte);
+        Base = 30 * static_cast<std::uint64_t>(bits.FirstByte + start);
+    }
+    std::uint64_t Load(std::uint32_t k) const {
+        std::uint64_t word;
+        std::memcpy(&word, Bytes + 8 * k, 8);
+        if (k == 0) word &= FirstMask;
+        if (k == Words - 1) word &= LastMask;
+        return word;
+    }
+};
+
+// ---- Listing and counting the bits -----------------------------------------
+
+// The primes found so far: all of them counted, the first ones listed
+// while the list has room.
 struct Tally {
-    PrimeList& List;
-    std::int32_t Listed = 0;
+    std::int32_t* Next;  // the list's next entry to write
+    std::int32_t Room;   // entries left to write
     std::int32_t Count = 0;
 
     void Add(std::int32_t prime) {
-        if (Listed < PrimeListLength) Entry(List, ++Listed) = prime;
+        if (Room > 0) {
+            *Next++ = prime;
+            --Room;
+        }
         ++Count;
     }
 };
 
-// Counts the bits of a segment padded with zero bytes to whole 64-bit
-// words, listing their numbers while the list has room. Built twice, the
-// processor's population count instruction being used where there is one.
-__attribute__((target_clones("popcnt", "default"))) void ReadOff(const std::uint8_t* sieve,
-                                                                 std::uint32_t length,
-                                                                 std::uint64_t segmentByte,
-                                                                 Tally& tally) {
-    const std::uint32_t words = (length + 7) / 8;
-    std::uint32_t word = 0;
-    for (; word < words && tally.Listed < PrimeListLength; ++word) {
-        std::uint64_t bits;
-        std::memcpy(&bits, sieve + 8 * word, 8);
-        while (bits != 0) {
-            const int bit = std::countr_zero(bits);
-            bits &= bits - 1;
-            const std::uint64_t byte = segmentByte + 8 * word + bit / 8;
-            tally.Add(static_cast<std::int32_t>(30 * byte + WheelResidues[bit % 8]));
+// Lists and counts the primes of bits from from to to (from <= to) while
+// the list has room, and returns the last number so gone through: the
+// prime that filled the list, or to. Built twice, the processor's
+// population count instruction being used where there is one.
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(const WheelBits& bits,
+                                                                           std::uint32_t from,
+                                                                           std::uint32_t to,
+                                                                           Tally& tally) {
+    if (tally.Room == 0) return from - 1;
+    const WordsBetween words(bits, from, to);
+    // Locals rather than the tally's fields, which the list's entries
+    // might alias.
+    std::int32_t* next = tally.Next;
+    std::int32_t room = tally.Room;
+    std::uint64_t base = words.Base;
+    std::uint32_t reached = to;
+    for (std::uint32_t k = 0; k < words.Words; ++k, base += 8 * 30) {
+        std::uint64_t word = words.Load(k);
+        const int found = std::popcount(word);
+        if (found >= room) {
+            for (int left = room; left > 1; --left, word &= word - 1)
+                *next++ = static_cast<std::int32_t>(base + BitOffsets[std::countr_zero(word)]);
+            reached = static_cast<std::uint32_t>(base + BitOffsets[std::countr_zero(word)]);
+            *next++ = static_cast<std::int32_t>(reached);
+            room = 0;
+            break;
+        }
+        for (; word != 0; word &= word - 1)
+            *next++ = static_cast<std::int32_t>(base + BitOffsets[std::countr_zero(word)]);
+        room -= found;
+    }
+    tally.Count += tally.Room - room;
+    tally.Next = next;
+    tally.Room = room;
+    return reached;
+}
+
+// The number of primes of bits from from to to, none when to is below from.
+__attribute__((target_clones("popcnt", "default"))) std::uint32_t CountBits(const WheelBits& bits,
+                                                                            std::uint32_t from,
+                                                                            std::uint32_t to) {
+    if (to < from) return 0;
+    const WordsBetween words(bits, from, to);
+    std::uint32_t count = 0;
+    for (std::uint32_t k = 0; k < words.Words; ++k) count += std::popcount(words.Load(k));
+    return count;
+}
+
+// ---- The sieve -----------------------------------------------------------------
+
+// Sieves the numbers first to last, no more than a window holds, with the
+// sieving primes below primesEnd in SievingPrimes. The patterns cross off
+// their own primes too, so first must lie above them (the small primes'
+// table lists those).
+void SieveWindow(Window& window, std::uint32_t first, std::uint32_t last, std::size_t primesEnd) {
+    const std::uint32_t firstByte = first / 30;
+    const std::uint32_t length = last / 30 - firstByte + 1;
+    std::uint8_t* const sieve = window.Buffer;
+    window.Bits = {sieve, firstByte};
+
+    // Primes with whole turns of the wheel in the window cross off by the
+    // code built for their residue class, a chunk at a time; the larger
+    // ones by one loop.
+    constexpr std::size_t PatternEnd = [] {
+        std::size_t k = 0;
+        while (SievingPrimes[k] <= LargestPatternPrime) ++k;
+        return k;
+    }();
+    constexpr std::size_t SmallEnd = [] {
+        std::size_t k = 0;
+        while (SievingPrimes[k] < SmallPrimeLimit) ++k;
+        return k;
+    }();
+    const std::size_t smallEnd =
+        std::lower_bound(SievingPrimes.begin() + PatternEnd, SievingPrimes.begin() + primesEnd,
+                         std::min(SmallPrimeLimit, length)) -
+        SievingPrimes.begin();
+    std::array<SievingPrime, SmallEnd - PatternEnd> small;
+    for (std::size_t k = PatternEnd; k < smallEnd; ++k) {
+        small[k - PatternEnd] = StartSieving(SievingPrimes[k], Reciprocals[k], firstByte);
+    }
+    const std::size_t smallCount = smallEnd - PatternEnd;
+
+    // The whole window is filled first, so that small primes may finish a
+    // turn of the wheel past the end of a chunk; only in the last chunk
+    // must they stop exactly.
+    FillFromPatterns(sieve, length, firstByte);
+    for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
+        const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
+        if (chunk + chunkLength < length) {
+            CrossOffAll<true>(sieve + chunk, chunkLength, small.data(), smallCount);
+        } else {
+            CrossOffAll<false>(sieve + chunk, chunkLength, small.data(), smallCount);
         }
     }
-    std::int32_t count = 0;
-    for (; word < words; ++word) {
-        std::uint64_t bits;
-        std::memcpy(&bits, sieve + 8 * word, 8);
-        count += std::popcount(bits);
-    }
-    tally.Count += count;
+    CrossOffLarge(sieve, length, firstByte, smallEnd, primesEnd);
+
+    std::memset(sieve + length, 0, 8);
 }
+
+// ---- Counting ------------------------------------------------------------------
 
 std::uint32_t SquareRootFloor(std::uint32_t n) {
     std::uint32_t root = 0;
@@ -333,82 +570,139 @@ std::uint32_t SquareRootFloor(std::uint32_t n) {
     return root;
 }
 
-// The sieve proper, over the numbers first to last (7 at least), with the
-// sieving primes below primesEnd in SievingPrimes.
-void Sieve(std::uint32_t first, std::uint32_t last, std::size_t primesEnd, Tally& tally) {
-    const std::uint32_t firstByte = first / 30;
-    const std::uint32_t lastByte = last / 30;
-    // Sieving primes: those above the patterns' primes, each taken on when
-    // the sieve reaches its square.
-    std::size_t nextPrime =
-        std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), LargestPatternPrime) -
-        SievingPrimes.begin();
-    std::array<SievingPrime, SievingPrimeCount> sieving;
-    std::size_t active = 0;
-    std::size_t activeSmall = 0;  // the first ones, below SmallPrimeLimit
-
-    alignas(64) std::uint8_t sieve[SegmentBytes + 8];
-    for (std::uint32_t segmentByte = firstByte; segmentByte <= lastByte;
-         segmentByte += SegmentBytes) {
-        const std::uint32_t length = std::min(SegmentBytes, lastByte - segmentByte + 1);
-        const std::uint64_t segmentEnd = 30 * static_cast<std::uint64_t>(segmentByte + length);
-
-        while (nextPrime < primesEnd) {
-            const std::uint32_t p = SievingPrimes[nextPrime];
-            if (static_cast<std::uint64_t>(p) * p >= segmentEnd) break;
-            sieving[active++] = StartSieving(p, Reciprocals[nextPrime], segmentByte);
-            if (p < SmallPrimeLimit) activeSmall = active;
-            ++nextPrime;
-        }
-        // Small primes a chunk at a time, in the first-level cache; the
-        // rest over the whole segment. The whole segment is filled first,
-        // so that small primes may finish a turn of the wheel past the end
-        // of a chunk; only in the last chunk must they stop exactly.
-        FillFromPatterns(sieve, length, segmentByte);
-        for (std::uint32_t chunk = 0; chunk < length; chunk += ChunkBytes) {
-            const std::uint32_t chunkLength = std::min(ChunkBytes, length - chunk);
-            if (chunk + chunkLength < length) {
-                CrossOffAll<true>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
-            } else {
-                CrossOffAll<false>(sieve + chunk, chunkLength, sieving.data(), activeSmall);
-            }
-        }
-        CrossOffAll<false>(sieve, length, sieving.data() + activeSmall, active - activeSmall);
-        std::memset(sieve + length, 0, 8);
-
-        // The patterns crossed off their own primes too.
-        if (segmentByte <= LargestPatternPrime / 30) {
-            for (const std::uint32_t prime : PatternPrimes) {
-                if (prime >= first && prime <= last && prime / 30 < segmentByte + length) {
-                    sieve[prime / 30 - segmentByte] |=
-                        static_cast<std::uint8_t>(1u << WheelIndexOf[prime % 30]);
-                }
-            }
-        }
-        // Bits outside [first, last] in the end bytes of the range.
-        for (int bit = 0; bit < 8; ++bit) {
-            const auto clear = static_cast<std::uint8_t>(~(1u << bit));
-            if (segmentByte == firstByte && 30 * firstByte + WheelResidues[bit] < first) {
-                sieve[0] &= clear;
-            }
-            if (segmentByte + length - 1 == lastByte && 30 * lastByte + WheelResidues[bit] > last) {
-                sieve[length - 1] &= clear;
-            }
-        }
-
-        ReadOff(sieve, length, segmentByte, tally);
-    }
+// The sieving primes up to the square root of last: those below this
+// index of SievingPrimes.
+std::size_t SievingPrimesEnd(std::uint32_t last) {
+    return std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), SquareRootFloor(last)) -
+           SievingPrimes.begin();
 }
 
-// Each number coprime to 30 from first to last put to CheckPrime: quicker
-// than the sieve's start for a range much shorter than the list of its
-// sieving primes.
+// Whether testing each number from first to last with CheckPrime is
+// quicker than starting the sieve: for a range much shorter than the list
+// of its sieving primes, a number costing about as much as starting three
+// of them (measured from 2 * 10^7 to the top: a number 10 to 15 ns, a
+// sieving prime 4.5 ns).
+bool TestingPays(std::uint32_t first, std::uint32_t last, std::size_t primesEnd) {
+    return last - first < primesEnd / 3;
+}
+
+// Each number coprime to 30 from first to last put to CheckPrime.
 void TestEach(std::uint32_t first, std::uint32_t last, Tally& tally) {
     for (std::uint64_t n = first; n <= last; ++n) {
         if (WheelIndexOf[n % 30] >= 0 && CheckPrime(static_cast<std::int32_t>(n)) > 0) {
             tally.Add(static_cast<std::int32_t>(n));
         }
     }
+}
+
+// The number of primes from first to last, none when last is below first:
+// from the small primes' bits below 2^20, else by a sieve. first is 7 at
+// least; the range is at most half a step long.
+std::uint32_t CountBetween(std::uint32_t first, std::uint32_t last) {
+    if (last < first) return 0;
+    if (last < SmallPrimeBitmapLimit) return CountBits(SmallPrimeBits(), first, last);
+    Tally counted{nullptr, 0};
+    const std::size_t primesEnd = SievingPrimesEnd(last);
+    if (TestingPays(first, last, primesEnd)) {
+        TestEach(first, last, counted);
+        return static_cast<std::uint32_t>(counted.Count);
+    }
+    Window window;
+    SieveWindow(window, first, last, primesEnd);
+    return CountBits(window.Bits, first, last);
+}
+
+// The checkpoint nearest to x (up to 2^31), and the distance between them.
+std::uint32_t NearestCheckpoint(std::uint32_t x) {
+    const int bits = CheckpointStepBits(x);
+    return static_cast<std::uint32_t>(((std::uint64_t{x} + (1u << (bits - 1))) >> bits) << bits);
+}
+std::uint32_t DistanceToCheckpoint(std::uint32_t x) {
+    const std::uint32_t checkpoint = NearestCheckpoint(x);
+    return checkpoint > x ? checkpoint - x : x - checkpoint;
+}
+
+// The number of primes up to x, for x below 2^31: from the small primes'
+// table up to its end, else from the nearest checkpoint and the primes
+// between it and x, at most half a step.
+std::uint32_t PrimesUpTo(std::uint32_t x) {
+    if (x <= SievingLimit) {
+        return static_cast<std::uint32_t>(
+            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), x) -
+            SievingPrimes.begin());
+    }
+    const std::uint32_t checkpoint = NearestCheckpoint(x);  // above 46340
+    const std::uint32_t below = PrimesBelowCheckpoint(checkpoint);
+    return checkpoint <= x ? below + CountBetween(checkpoint, x)
+                           : below - CountBetween(x + 1, checkpoint - 1);
+}
+
+// ---- Listing beyond the tables ---------------------------------------------------
+
+// Lists and counts the primes from next (2^20 at least) while the list has
+// room, up to last, and returns the last number so gone through. When that
+// is not last, sets primesUpToReached to the number of primes up to it.
+//
+// The window sieved holds the primes still to list, a twelfth to spare, at
+// about ln(next) numbers per prime; should it fall short, another follows.
+// For the count to go on from the table, the window must reach a
+// checkpoint: from the checkpoint's count and the window's bits follows the
+// number of primes up to where the list filled. A window that holds none is
+// stretched to the nearer one, backward or forward. It is stretched to last
+// instead when sieving on to there costs less than a sieve at last would,
+// a sieving prime's start costing about as much as sieving 64 numbers (32
+// did as well over ranges stopping 20000 to 600000 numbers past the list
+// from 2 * 10^6 to the top; 16 and 128 took 2 and 6% longer).
+std::uint32_t ListFrom(std::uint32_t next, std::uint32_t last, Tally& tally,
+                       std::uint32_t& primesUpToReached) {
+    Window window;
+    std::uint32_t reached = next - 1;
+    while (tally.Room > 0 && reached < last) {
+        next = reached + 1;
+        const std::size_t primesEnd = SievingPrimesEnd(last);
+        if (TestingPays(next, last, primesEnd)) {
+            TestEach(next, last, tally);
+            return last;
+        }
+        const double numbersPerPrime = std::log(static_cast<double>(next)) + 0.6;
+        const auto span = static_cast<std::uint64_t>(1.08 * tally.Room * numbersPerPrime);
+        auto stop = static_cast<std::uint32_t>(std::min<std::uint64_t>(last, next + span));
+        std::uint32_t first = next;
+        std::uint32_t checkpoint = 0;  // none: the window reaches last
+        if (stop < last) {
+            const int bits = CheckpointStepBits(next);
+            const std::uint32_t below = (next >> bits) << bits;
+            const std::uint32_t above = below + (1u << bits);  // up to 2^31
+            if (above <= stop + 1) {
+                checkpoint = above;
+            } else if (above > last) {
+                stop = last;
+            } else if (above - 1 - stop <= next - below) {
+                stop = above - 1;
+                checkpoint = above;
+            } else {
+                first = below;
+                checkpoint = below;
+            }
+            if (stop < last && last - stop <= 64 * primesEnd + DistanceToCheckpoint(last) &&
+                last / 30 - first / 30 < WindowBytes) {
+                stop = last;
+                checkpoint = 0;
+            }
+        }
+        SieveWindow(window, first, stop, primesEnd);
+        reached = ListBits(window.Bits, next, stop, tally);
+        if (checkpoint == 0) {
+            // The count to last from the window.
+            tally.Count += static_cast<std::int32_t>(CountBits(window.Bits, reached + 1, last));
+            return last;
+        }
+        const std::uint32_t before = PrimesBelowCheckpoint(checkpoint);
+        primesUpToReached = checkpoint <= reached
+                                ? before + CountBits(window.Bits, checkpoint, reached)
+                                : before - CountBits(window.Bits, reached + 1, checkpoint - 1);
+    }
+    return reached;
 }
 
 }  // namespace
@@ -420,23 +714,41 @@ void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList
     const std::int32_t high = end;
     if (low <= 0 || high <= 0 || high <= low) return;
 
-    Tally tally{list};
-    for (const std::int32_t small : {2, 3, 5}) {
-        if (low <= small && small <= high) tally.Add(small);
-    }
+    const auto first = static_cast<std::uint32_t>(low);
+    const auto last = static_cast<std::uint32_t>(high);
+    Tally tally{list.Entries, PrimeListLength};
+    // The numbers up to reached are listed and counted.
+    std::uint32_t reached = first - 1;
+    std::uint32_t primesUpToReached = 0;
+    bool primesUpToReachedKnown = false;
 
-    if (high >= 7) {
-        const auto first = static_cast<std::uint32_t>(std::max(low, 7));
-        const auto last = static_cast<std::uint32_t>(high);
-        const std::size_t primesEnd =
-            std::upper_bound(SievingPrimes.begin(), SievingPrimes.end(), SquareRootFloor(last)) -
-            SievingPrimes.begin();
-        // A test costs about as much as starting four sieving primes.
-        if (last - first < primesEnd / 4) {
-            TestEach(first, last, tally);
-        } else {
-            Sieve(first, last, primesEnd, tally);
-        }
+    // From the table of small primes: a copy, up to its end.
+    if (first <= SievingLimit) {
+        const std::uint32_t stop = std::min(last, SievingLimit);
+        const auto* const from =
+            std::lower_bound(SievingPrimes.begin(), SievingPrimes.end(), first);
+        const auto* const to = std::upper_bound(from, SievingPrimes.end(), stop);
+        const auto found = static_cast<std::int32_t>(to - from);
+        const std::int32_t listed = std::min(found, tally.Room);
+        tally.Next = std::copy(from, from + listed, tally.Next);
+        tally.Room -= listed;
+        tally.Count = listed;
+        reached = listed < found ? from[listed - 1] : stop;
+    }
+    // From the small primes' bits, up to their end.
+    if (tally.Room > 0 && reached < last && reached + 1 < SmallPrimeBitmapLimit) {
+        reached = ListBits(SmallPrimeBits(), reached + 1, std::min(last, SmallPrimeBitmapLimit - 1),
+                           tally);
+    }
+    // Beyond them by sieving.
+    if (tally.Room > 0 && reached < last) {
+        reached = ListFrom(reached + 1, last, tally, primesUpToReached);
+        primesUpToReachedKnown = true;
+    }
+    // The rest is only counted.
+    if (reached < last) {
+        if (!primesUpToReachedKnown) primesUpToReached = PrimesUpTo(reached);
+        tally.Count += static_cast<std::int32_t>(PrimesUpTo(last) - primesUpToReached);
     }
     count = tally.Count;
 }

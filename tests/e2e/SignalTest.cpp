@@ -1,6 +1,6 @@
 // The signals that end a program (SIGTERM, SIGHUP, SIGINT, SIGQUIT), sent
-// at a line prompt, while the banner slides in and during a long
-// computation: each ends the program by that signal, with nothing on
+// at a line prompt, while the banner slides in and right after the longest
+// count is asked for: each ends the program by that signal, with nothing on
 // standard output and the terminal as it was found (the same stty
 // settings, the cursor shown, the colours reset).
 
@@ -14,8 +14,6 @@
 
 namespace calculex::e2e {
 namespace {
-
-using namespace std::chrono_literals;
 
 constexpr int MenuPromptRow = 22;
 constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
@@ -90,7 +88,10 @@ TEST(Signals, WhileTheBannerSlidesIn) {
     }
 }
 
-TEST(Signals, DuringALongComputation) {
+// The count of the primes up to the largest whole number answers within a
+// millisecond, so no screen computes for long: the signal goes out with the
+// line's end, to find the program reading, counting or writing.
+TEST(Signals, RightAfterTheLongestCountIsAskedFor) {
     for (const int signalNumber : Signals) {
         SCOPED_TRACE(strsignal(signalNumber));
         Session session = StartAtMenu("funcshow");
@@ -100,13 +101,7 @@ TEST(Signals, DuringALongComputation) {
         ASSERT_TRUE(session.WaitForText(1, "starting point:"));
         session.Type("1\r");
         ASSERT_TRUE(session.WaitForText(2, "ending point:"));
-        // Counting the primes up to the largest whole number takes a while.
         session.Type("2147483647\r");
-        ASSERT_TRUE(session.WaitForText(2, "ending point: 2147483647"));
-        session.Pump(200ms);
-        ASSERT_TRUE(session.Running());
-        ASSERT_EQ(session.Row(3).find("There are"), std::string::npos) << "the count was already done";
-        ASSERT_EQ(session.Row(4).find("There are"), std::string::npos) << "the count was already done";
         ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);
     }
 }

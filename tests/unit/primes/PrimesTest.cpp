@@ -1,17 +1,21 @@
-// CheckPrime and PrimesInRange against two references: the plain trial
+// CheckPrime and PrimesInRange against three references: the plain trial
 // division (every divisor from 2 to n - 1, on 16-bit numbers) for 1 to
-// 32767, and a plain sieve of Eratosthenes over windows anywhere in the
-// signed 32-bit range.
+// 32767, a plain sieve of Eratosthenes over windows anywhere in the signed
+// 32-bit range, and for counts over long ranges the table of primes per
+// step of 2^16 (which its own test checks against a sieve of the whole
+// range) with a plain sieve from the step's start.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
 #include <thread>
 #include <vector>
 
+#include "PrimeCounts.hpp"
 #include "PrimePseudoprimes.hpp"
 #include "calculex/mathkit/Primes.hpp"
 
@@ -84,6 +88,42 @@ void ExpectListed(const PrimeList& list, std::int32_t count,
     for (int k = 1; k <= written; ++k) ASSERT_EQ(Entry(list, k), expected[k - 1]) << "entry " << k;
     for (int k = written + 1; k <= PrimeListLength; ++k)
         ASSERT_EQ(Entry(list, k), Untouched) << "entry " << k;
+}
+
+// The number of primes up to x the simple way: the table's primes in the
+// steps below the one holding x, and a plain sieve from that step's start.
+std::int64_t ReferencePrimesUpTo(std::int64_t x) {
+    using calculex::mathkit::primes::PrimeCountStepBits;
+    using calculex::mathkit::primes::PrimesPerStep;
+    static const std::vector<std::int64_t> before = [] {
+        std::vector<std::int64_t> sums(PrimesPerStep.size() + 1, 0);
+        for (std::size_t k = 0; k < PrimesPerStep.size(); ++k)
+            sums[k + 1] = sums[k] + PrimesPerStep[k];
+        return sums;
+    }();
+    if (x < 2) return 0;
+    const std::int64_t step = x >> PrimeCountStepBits;
+    return before[step] +
+           static_cast<std::int64_t>(WindowPrimes(step << PrimeCountStepBits, x).size());
+}
+
+// Expects PrimesInRange(low, high) to count the primes of the range as
+// the reference does, and to list the first of them as a sieve of the
+// range's start finds them (any 120000 numbers hold more than 3000
+// primes), with nothing written after them.
+void ExpectRange(std::int64_t low, std::int64_t high) {
+    SCOPED_TRACE(testing::Message() << low << " to " << high);
+    PrimeList list = FreshList();
+    std::int32_t count = Untouched;
+    PrimesInRange(static_cast<std::int32_t>(low), static_cast<std::int32_t>(high), list, count);
+    ASSERT_EQ(count, ReferencePrimesUpTo(high) - ReferencePrimesUpTo(low - 1));
+    std::vector<std::int32_t> first = WindowPrimes(low, std::min(high, low + 120000));
+    if (first.size() > PrimeListLength) first.resize(PrimeListLength);
+    ASSERT_TRUE(count <= PrimeListLength || first.size() == PrimeListLength);
+    for (std::size_t k = 0; k < first.size(); ++k)
+        ASSERT_EQ(list.Entries[k], first[k]) << "entry " << k + 1;
+    for (std::size_t k = first.size(); k < PrimeListLength; ++k)
+        ASSERT_EQ(list.Entries[k], Untouched) << "entry " << k + 1;
 }
 
 // ---- CheckPrime --------------------------------------------------------------
@@ -355,8 +395,9 @@ TEST(PrimesInRange, MatchesPlainMethodUpTo32767) {
 }
 
 TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
-    // Windows at random places, including ones across the sieve's segment
-    // boundaries (every 983040 numbers) and at the top of the range.
+    // Windows at random places, including ones across the sieve's window
+    // boundaries (every 1966080 numbers from a window's start), and at the
+    // top of the range.
     std::vector<std::pair<std::int64_t, std::int64_t>> windows = {
         {983000, 984000},
         {983039, 983041},
@@ -366,10 +407,11 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
         {2147483000, Largest},
         {2137483647, 2137583647},
         // Short ranges near the top, on either side of the length from which
-        // the sieve takes over from testing each number.
-        {2147482447, Largest},
-        {2147482448, Largest},
-        {2147482449, Largest},
+        // the sieve takes over from testing each number (a third of the
+        // 4792 sieving primes).
+        {2147482050, Largest},
+        {2147482051, Largest},
+        {2147482052, Largest},
         {2147481000, 2147482300},
         {2147480000, 2147481100},
     };
@@ -390,10 +432,10 @@ TEST(PrimesInRange, MatchesSieveAcrossTheRange) {
 }
 
 // The whole positive range cut into consecutive windows of random lengths
-// (up to 50000 numbers, so that above the first million the list shows
-// every prime of a window), every list and count compared with CheckPrime's
-// verdicts: a few seconds on all cores, so
-// it runs only when asked for (see tests/README.md).
+// (up to 50000 numbers, so that above about 2 * 10^7 the list shows every
+// prime of a window), every list and count compared with CheckPrime's
+// verdicts: a few seconds on all cores, so it runs only when asked for (see
+// tests/README.md).
 TEST(PrimesInRange, DISABLED_EveryWindowMatchesCheckPrime) {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     const std::int64_t share = Largest / threads + 1;
@@ -495,6 +537,141 @@ TEST(PrimesInRange, BoundsReadBeforeTheCountIsWritten) {
     std::int32_t end = 30;
     PrimesInRange(1, end, list, end);
     EXPECT_EQ(end, 10);
+}
+
+// Ranges about the places where the method changes: the end of the table
+// of small primes (46340), the checkpoints of the count tables (multiples
+// of 8192 below 2^24 and of 65536 above, a count going on from the nearest
+// one, up or down), the end of the small primes' bits (2^20), lists that
+// fill just at a range's end, and the top.
+TEST(PrimesInRange, RangesAboutTheTablesEdges) {
+    constexpr std::int64_t Fine = 8192;
+    constexpr std::int64_t Step = 65536;
+    constexpr std::int64_t FineEnd = 1 << 24;
+    const std::int64_t atTop = 2147418112;  // the last step's start
+    const std::vector<std::int32_t> fromBillion = WindowPrimes(1000000000, 1000100000);
+    const std::int64_t billionth3000 = fromBillion[2999];
+    const std::int64_t ranges[][2] = {
+        {1, 46340},
+        {1, 46341},
+        {46340, 46341},
+        {46337, 46349},
+        {46000, 47000},
+        {46341, 1048575},
+        {46341, 1048576},
+        {40000, 2000000},
+        {65535, 65536},
+        {65536, 131071},
+        {65536, 131072},
+        {131071, 196608},
+        {1000000, 1048575},
+        {1048573, 1048583},
+        {1048575, 1048576},
+        {1048576, 1100000},
+        {1048577, 2100000},
+        {1048577, Largest},
+        // The nearest checkpoint of the end below it, at it, above it.
+        {1, 300 * Fine - 1},
+        {1, 300 * Fine + Fine / 2 - 1},
+        {1, 300 * Fine + Fine / 2},
+        {1, 300 * Fine + Fine / 2 + 1},
+        {1, FineEnd - Fine / 2 - 1},
+        {1, FineEnd - Fine / 2},
+        {1, FineEnd - 1},
+        {1, FineEnd},
+        {1, FineEnd + Fine / 2},
+        {1, FineEnd + Step / 2},
+        {1, FineEnd + Step / 2 + 1},
+        {1, 32 * Step - 1},
+        {1, 32 * Step},
+        {1, 32 * Step + Step / 2 - 1},
+        {1, 32 * Step + Step / 2},
+        {1, 32 * Step + Step / 2 + 1},
+        {1, 1000 * Step + Step / 2},
+        {1, 30000 * Step + Step / 2 + 1},
+        // Starts just after a checkpoint, just before one and between.
+        {300 * Fine + 1, 300 * Fine + 1000000},
+        {300 * Fine - 1, 300 * Fine + 2000000},
+        {300 * Fine + Fine / 2, FineEnd},
+        {FineEnd - 10, FineEnd + 1000000},
+        {FineEnd - Fine / 2, FineEnd + 3 * Step},
+        {FineEnd + 1, FineEnd + 3 * Step + Step / 2},
+        {100 * Step + 1, 100 * Step + 1000000},
+        {100 * Step - 10, 100 * Step + 1000000},
+        {100 * Step + Step / 2, 100 * Step + 2000000},
+        {20000 * Step + 3, 20000 * Step + 100000000},
+        {20000 * Step - 3, 20000 * Step + 100000000},
+        // The 3000th prime of the range as its end, just past or short of it.
+        {1000000000, billionth3000 - 1},
+        {1000000000, billionth3000},
+        {1000000000, billionth3000 + 1},
+        {1000000000, 1000100000},
+        // The top.
+        {atTop - 1, Largest},
+        {atTop, Largest},
+        {atTop + 1, Largest - 1},
+        {Largest - 70000, Largest},
+        {Largest - 1000000, Largest},
+        {1, Largest - 1},
+    };
+    for (const auto& range : ranges) ExpectRange(range[0], range[1]);
+}
+
+// Ranges whose bounds stand right beside primes, a prime just below the
+// start and one just above the end, within a byte of the wheel of theirs or
+// not, over every alignment of the range's bytes to 64-bit words: in the
+// small primes' bits, in a window of the sieve, and at the top. The ends
+// run over the primes of residue 1 modulo 30, each the first number of its
+// byte, so that the end's own byte holds no number of the range.
+TEST(PrimesInRange, RangesBetweenTwoPrimes) {
+    for (const std::int64_t place : {500000LL, 50000000LL, 2147400000LL}) {
+        const std::vector<std::int32_t> primes = WindowPrimes(place, place + 20000);
+        std::vector<std::int32_t> byteStarts;
+        for (const std::int32_t p : primes) {
+            if (p % 30 == 1) byteStarts.push_back(p);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            for (std::size_t j = i + 1; j < primes.size() && primes[j] - primes[i] < 30 * 4; ++j) {
+                // Twin primes leave a single number, which is refused.
+                if (primes[j] - primes[i] > 2) ExpectRange(primes[i] + 1, primes[j] - 1);
+            }
+            for (std::size_t j = 0, ends = 0; j < byteStarts.size() && ends < 10; ++j) {
+                if (byteStarts[j] - primes[i] > 2) {
+                    ExpectRange(primes[i] + 1, byteStarts[j] - 1);
+                    ++ends;
+                }
+            }
+        }
+    }
+}
+
+// Ranges with both bounds at random across the domain, and ranges of
+// random lengths on a logarithmic scale from random starts: counts against
+// the reference, lists against a sieve.
+void ExpectRandomRanges(int ranges, unsigned seed) {
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::int64_t> place(1, Largest);
+    std::uniform_real_distribution<double> logLength(0, std::log(static_cast<double>(Largest)));
+    for (int i = 0; i < ranges; ++i) {
+        std::int64_t low = place(random);
+        std::int64_t high = place(random);
+        if (i % 2 == 1) high = low + static_cast<std::int64_t>(std::exp(logLength(random)));
+        if (low > high) std::swap(low, high);
+        high = std::min<std::int64_t>(high, Largest);
+        if (low < high) ExpectRange(low, high);
+    }
+}
+
+TEST(PrimesInRange, RandomRangesMatchTheReference) { ExpectRandomRanges(200, 14); }
+
+// A hundred thousand more on all cores: about six minutes of processor
+// time, so it runs only when asked for (see tests/README.md).
+TEST(PrimesInRange, DISABLED_ManyRandomRangesMatchTheReference) {
+    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([t, threads] { ExpectRandomRanges(100000 / threads, 1000 + t); });
+    for (auto& worker : workers) worker.join();
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::int32_t CheckPrime(const std::int32_t& n);
 // the number of primes in the range, which may be more than 3000. Entries
 // after the last one written keep what they held. When start or end is not
 // positive, or end is not above start, neither list nor count is written.
-// The sieve lives on the stack: about 300 KB for a long range.
+// The sieve lives on the stack: about 75 KB.
 void PrimesInRange(const std::int32_t& start, const std::int32_t& end, PrimeList& list,
                    std::int32_t& count);
 
