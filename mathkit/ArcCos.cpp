@@ -36,7 +36,11 @@ namespace calculex::mathkit {
 
 namespace internal {
 
-SecantResult ArcCosSearch(const Extended& x) {
+namespace {
+
+// The search, inlined into both callers: a result that comes back through
+// memory waits for it.
+[[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
     if (std::isnan(x)) return {RaiseInvalid(), 0};
     constexpr Extended BandStart = 0.99999999L;
     constexpr Extended BandEnd = 0.9999999999999L;
@@ -44,15 +48,20 @@ SecantResult ArcCosSearch(const Extended& x) {
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
     if (magnitude < 0.5L) {
-        // The centre: a first guess within 2^-50; at it the cosine (the sine
-        // of pi/2 - c, exact in double length: c lies between pi/4 and
-        // 3 pi/4) and the sine, and from them one Newton step to the guess
-        // the search starts at.
-        const double sineGuess = ArcSinEstimate(static_cast<double>(magnitude));
-        const Extended centre = 0x1.921fb54442d18p0 - (x < 0 ? -sineGuess : sineGuess);
-        const ExactResult y = ExactSum(HalfPi - centre, HalfPiRest);
-        const SineAndCosine value = SinCosKernel(y.Rounded, y.Error);
-        const LocalResidual residual = CosineResidual(centre, value.Cosine, value.Sine, x);
+        // The centre c = pi/2 - c' from a first guess c' of arcsin x (within
+        // 2^-39, in double), in double length; cos c = sin c' and sin c =
+        // cos c' from the kernel; then one Newton step to the guess the
+        // search starts at.
+        const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
+        const SineAndCosine value = kernel::SineCosineOfDouble(magnitudeGuess);
+        const Extended sign = x < 0 ? -1 : 1;
+        const ExactResult centre = ExactSum(HalfPi, -(sign * magnitudeGuess));
+        const LocalResidual residual = {centre.Rounded,
+                                        centre.Error + HalfPiRest,
+                                        sign * value.Sine.High - x,
+                                        sign * value.Sine.Low,
+                                        -(value.Cosine.High + value.Cosine.Low),
+                                        sign * value.Sine.High * 0.5L};
         const StartingPair start = EndingAt(residual.NewtonStep());
         return SecantSolve([residual](Extended t) { return residual(t); }, start.First,
                            start.Second);
@@ -65,8 +74,12 @@ SecantResult ArcCosSearch(const Extended& x) {
     return {difference.Rounded + rest, half.Iterations};
 }
 
+}  // namespace
+
+SecantResult ArcCosSearch(const Extended& x) { return Search(x); }
+
 }  // namespace internal
 
-Extended ArcCos(const Extended& x) { return internal::ArcCosSearch(x).Root; }
+Extended ArcCos(const Extended& x) { return internal::Search(x).Root; }
 
 }  // namespace calculex::mathkit

@@ -34,7 +34,11 @@ namespace calculex::mathkit {
 
 namespace internal {
 
-SecantResult ArcSinSearch(const Extended& x) {
+namespace {
+
+// The search, inlined into both callers: a result that comes back through
+// memory waits for it.
+[[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
     if (std::isnan(x)) return {RaiseInvalid(), 0};
     constexpr Extended LowerLimit = -0.99999998L;
     if (x < LowerLimit) return {Sentinel, 0};
@@ -55,8 +59,12 @@ SecantResult ArcSinSearch(const Extended& x) {
     return result;
 }
 
+}  // namespace
+
+SecantResult ArcSinSearch(const Extended& x) { return Search(x); }
+
 }  // namespace internal
 
-Extended ArcSin(const Extended& x) { return internal::ArcSinSearch(x).Root; }
+Extended ArcSin(const Extended& x) { return internal::Search(x).Root; }
 
 }  // namespace calculex::mathkit

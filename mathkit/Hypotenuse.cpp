@@ -32,13 +32,19 @@ Extended Hypotenuse(const Extended& a, const Extended& b) {
     if (!std::isfinite(sum)) return sum;
     const Extended root = std::sqrt(sum);
     if (root == 0) return root;
-    const internal::ExactResult exactA = internal::ExactProduct(a, a);
-    const internal::ExactResult exactB = internal::ExactProduct(b, b);
+    // The exact squares split their factors into halves, which near the
+    // top of the range can round up past it: there the correction is
+    // worked out on a, b and the root scaled down by 2^-64 (exactly).
+    const Extended scale = sum > 0x1p16000L ? 0x1p-64L : 1;
+    const Extended scaledA = a * scale, scaledB = b * scale, scaledRoot = root * scale;
+    const internal::ExactResult exactA = internal::ExactProduct(scaledA, scaledA);
+    const internal::ExactResult exactB = internal::ExactProduct(scaledB, scaledB);
     const internal::ExactResult exactSum = internal::ExactSum(exactA.Rounded, exactB.Rounded);
     const Extended sumRest = exactSum.Error + (exactA.Error + exactB.Error);
-    const internal::ExactResult rootSquare = internal::ExactProduct(root, root);
-    const Extended excess = ((sum - rootSquare.Rounded) - rootSquare.Error) + sumRest;
-    return root + excess / (2 * root);
+    const internal::ExactResult rootSquare = internal::ExactProduct(scaledRoot, scaledRoot);
+    const Extended excess =
+        ((exactSum.Rounded - rootSquare.Rounded) - rootSquare.Error) + sumRest;
+    return root + excess / (2 * scaledRoot) / scale;
 }
 
 }  // namespace calculex::mathkit

@@ -6,8 +6,9 @@
 // on finite numbers of moderate size, so none can trap.
 //
 // Kernels: the argument is high + low with |high| at most 0.79 and |low|
-// at most an ulp of high; the result is High + Low within about 2^-70 of
-// the exact value, relative (the accuracy test measures it).
+// at most an ulp of high; the result is High + Low within 2^-69 of the
+// exact value, relative (the accuracy test measures 2^-69.7 for the sine,
+// 2^-71.8 for the cosine).
 //  - sine below 15.5/128: the odd Taylor series, high + (low + high^3 P),
 //    whose terms after high are below 2^-8 of it;
 //  - otherwise the nearest table point a = k/128, with sin a and cos a
@@ -53,7 +54,9 @@ struct SineCosine {
 };
 
 // The generated tables (TrigTables.cpp, written by tools/MakeTables.cpp).
-inline constexpr int SineCosineEntries = 102;  // k/128 for k = 0..101: up to 0.79
+// k/128 for k = 0..131: up to 0.79 for the reduced angles, 1.02 for the
+// searches' centres.
+inline constexpr int SineCosineEntries = 132;
 extern const SineCosine SineCosineTable[SineCosineEntries];
 extern const Extended HalfPiParts[4];
 inline constexpr int TwoOverPiWords = 264;
@@ -138,6 +141,43 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
 }
 
+// sin c and cos c for a double c in 0..1.02 (the centres of the searches),
+// as PositiveSineCosine: the table point and the offset from it come out
+// of double arithmetic, exact there, so the short series start at once.
+[[gnu::always_inline]] inline SineAndCosine SineCosineOfDouble(double c) {
+    constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
+    const double pointValue = (c + DoublePointShift) - DoublePointShift;
+    const double rd = c - pointValue;
+    const SineCosine& entry = SineCosineTable[static_cast<int>(pointValue * 128)];
+    const double zd = rd * rd;
+    const double sineTail = rd * zd * (static_cast<double>(S3) + zd * (S5 + zd * S7));
+    const double cosineTail = zd * zd * (C4 + zd * C6);
+    const double sineSmall = entry.Cosine * sineTail + entry.Sine * cosineTail +
+                             (entry.SineLow + entry.CosineLow * rd);
+    const double cosineSmall = entry.Cosine * cosineTail - entry.Sine * sineTail +
+                               (entry.CosineLow - entry.SineLow * rd);
+    const Extended r = rd;
+    const Extended square = r * r;
+    const ExactResult cosine = FastSum(entry.CosineHigh, -(entry.SineHigh * r));
+    const Extended cosineRest = cosineSmall - (entry.CosineHigh * 0.5L) * square;
+    Extended lead, addend, extra;
+    if (c < (DirectEntries - 0.5) / 128) {
+        const Extended high = c;
+        const double hz = c * c;
+        const double fifth =
+            c * (hz * hz) * (S5 + hz * (S7 + hz * (S9 + hz * (S11 + hz * S13))));
+        lead = high;
+        addend = high * (high * high) * S3 + fifth;
+        extra = 0;
+    } else {
+        lead = entry.SineHigh;
+        addend = entry.CosineHigh * r;
+        extra = sineSmall - (entry.SineHigh * 0.5L) * square;
+    }
+    const ExactResult sine = FastSum(lead, addend);
+    return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
+}
+
 }  // namespace kernel
 
 // sin(high + low) and cos(high + low) for |high| <= 0.79 (each Low as in
@@ -156,7 +196,8 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 
 // The residual sin t - s or cos t - x of the inverse sine's and cosine's
 // searches, at angles t near a centre c, from sin c and cos c: with
-// h = t - c (exact) and |h| below 2^-30,
+// h = t - c (exact, or to 2^-128 when c is a double-length value) and |h|
+// below 2^-30,
 //   sin(c + h) - s = (sin c - s) + h cos c - (h^2 / 2) sin c,
 //   cos(c + h) - x = (cos c - x) - h sin c - (h^2 / 2) cos c,
 // within 2^-90 (the terms left out, h times what the rounding of cos c
@@ -164,33 +205,21 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 // iterates all lie within 2^-38 of the centre.
 struct LocalResidual {
     Extended Centre;
+    Extended CentreLow;      // c beyond Centre, for a centre that is no Extended
     Extended Offset;         // sin c - s or cos c - x, rounded: exact
     Extended Rest;           // the rest of it
     Extended Slope;          // cos c or -sin c, rounded
     Extended HalfCurvature;  // sin c / 2 or cos c / 2
 
     [[gnu::always_inline]] Extended operator()(Extended t) const {
-        const Extended h = t - Centre;
+        const Extended h = (t - Centre) - CentreLow;
         return (Offset + Slope * h) + (Rest - HalfCurvature * (h * h));
     }
     // One Newton step from the centre.
     [[gnu::always_inline]] Extended NewtonStep() const {
-        return Centre - (Offset + Rest) * (1 / Slope);
+        return Centre + (CentreLow - (Offset + Rest) * (1 / Slope));
     }
 };
-
-// For sin t - (high + low), from sin c and cos c.
-[[gnu::always_inline]] inline LocalResidual SineResidual(Extended c, const DoubleLength& sine,
-                                                         const DoubleLength& cosine,
-                                                         Extended high, Extended low) {
-    return {c, sine.High - high, sine.Low - low, cosine.High + cosine.Low, sine.High * 0.5L};
-}
-
-// For cos t - x, from sin c and cos c.
-[[gnu::always_inline]] inline LocalResidual CosineResidual(Extended c, const DoubleLength& sine,
-                                                           const DoubleLength& cosine, Extended x) {
-    return {c, cosine.High - x, cosine.Low, -(sine.High + sine.Low), cosine.High * 0.5L};
-}
 
 // sqrt((1 - m) / 2) in double length for 1/2 <= m <= 1, where 1 - m and
 // the halving are exact: the root rounded, and the rest from its exact
@@ -205,7 +234,8 @@ inline DoubleLength HalfAngleSine(Extended m) {
 
 // An angle reduced by a whole multiple of pi/2: x = Quadrant pi/2 + High +
 // Low (mod 2 pi), with |High| at most pi/4 and a little more, High + Low
-// within 2^-120 of the exact remainder relative to it.
+// within 2^-100 of the exact remainder relative to it (the accuracy test
+// measures 2^-101.5 at worst, below 2^23 where pi/2 is cut after 184 bits).
 struct ReducedAngle {
     int Quadrant;  // 0..3
     Extended High;

@@ -5,8 +5,9 @@
 // product has at most 64 bits and the difference is small against x),
 // k P2 and k P3 are exact products whose subtractions keep their rounding
 // errors (two-sums), and k P4 is far below the result. P1 to P4 hold
-// 184 bits of pi/2, enough for the Extended numbers nearest a multiple of
-// pi/2 below 2^23 (about 2^-72 away from it).
+// 184 bits of pi/2: the Extended numbers nearest a multiple of pi/2 below
+// 2^23 lie about 2^-68 away from it, so the remainder keeps 2^-100 of
+// its own size.
 //
 // From 2^23 on (Payne and Hanek): x = m 2^e with a 64-bit whole m, and
 // x 2/pi mod 4 needs only the bits of 2/pi whose weight, times m 2^e, lies
@@ -15,8 +16,8 @@
 // number with the quadrant in two of its bits and the fraction below
 // them; the fraction is rounded to the nearest quadrant, normalised, and
 // multiplied by pi/2 in double length. The nearest an Extended comes to a
-// multiple of pi/2 is about 2^-80 away, so 2^-190 leaves the remainder
-// precise to far more than its 64 bits.
+// multiple of pi/2 is about 2^-76 (of pi/2) away, so 2^-190 leaves the
+// remainder precise to far more than its 64 bits.
 
 #include <cstdint>
 #include <cstring>

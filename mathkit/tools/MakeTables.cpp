@@ -1,5 +1,5 @@
 // Writes the math kit's generated tables from MPFR at 20,000 bits:
-//   TrigTables.cpp      sine and cosine of k/128 for k = 0..101, each as the
+//   TrigTables.cpp      sine and cosine of k/128 for k = 0..131, each as the
 //                       Extended nearest and the Extended nearest to the rest;
 //                       the parts of pi/2 for the reduction of moderate
 //                       angles; the bits of 2/pi for the reduction of huge
@@ -7,11 +7,16 @@
 //   FactorialTable.cpp  n! rounded to the nearest Extended, n = 0..1700
 //
 //   make_mathkit_tables <folder>    (writes both files into the folder)
+//   make_mathkit_tables --near-multiples
+//                       prints the Extended numbers nearest to multiples of
+//                       pi/2, exponent by exponent (the accuracy test's
+//                       hardest tangents; some minutes)
 //
 // The accuracy test recomputes every entry the same way and compares.
 
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -67,7 +72,7 @@ bool WriteTrigTables(const std::string& folder) {
                  "// sin(k/128) and cos(k/128): each as the Extended nearest, the double\n"
                  "// nearest to the rest, and the double nearest.\n");
     std::fprintf(out, "const SineCosine SineCosineTable[SineCosineEntries] = {\n");
-    for (int k = 0; k < 102; ++k) {
+    for (int k = 0; k < 132; ++k) {
         Big angle, sine, cosine;
         mpfr_set_si(angle.Value, k, MPFR_RNDN);
         mpfr_div_ui(angle.Value, angle.Value, 128, MPFR_RNDN);
@@ -156,9 +161,77 @@ bool WriteFactorialTable(const std::string& folder) {
 
 }  // namespace
 
+// The Extended numbers nearest to whole multiples of pi/2, for the
+// accuracy test: for each binary exponent, x = m 2^s with a 64-bit m, and
+// x 2/pi mod 1 = m alpha mod 1 with alpha = 2^s 2/pi mod 1. The m that
+// bring m alpha nearest to a whole number are small multiples of the
+// denominators of the convergents and intermediate fractions of alpha
+// (the best approximations); each candidate's distance is taken at full
+// precision. Prints, per exponent, the nearest found: x as a literal and
+// log2 of its distance from the multiple, in units of pi/2.
+void PrintNearMultiples() {
+    Big twoOverPi;
+    mpfr_const_pi(twoOverPi.Value, MPFR_RNDN);
+    mpfr_ui_div(twoOverPi.Value, 2, twoOverPi.Value, MPFR_RNDN);
+    using Wide = unsigned __int128;
+    const Wide low = Wide{1} << 63, high = Wide{1} << 64;
+    for (int exponent = 0; exponent <= 16383; ++exponent) {
+        const int s = exponent - 63;
+        Big alpha, whole;
+        mpfr_mul_2si(alpha.Value, twoOverPi.Value, s, MPFR_RNDN);
+        mpfr_floor(whole.Value, alpha.Value);
+        mpfr_sub(alpha.Value, alpha.Value, whole.Value, MPFR_RNDN);
+        // The continued fraction of alpha, at 300 bits.
+        mpfr_t x, part, distance, best;
+        mpfr_inits2(300, x, part, (mpfr_ptr)0);
+        mpfr_inits2(Precision, distance, best, (mpfr_ptr)0);
+        mpfr_set(x, alpha.Value, MPFR_RNDN);
+        mpfr_set_ui(best, 1, MPFR_RNDN);
+        std::uint64_t bestM = 0;
+        Wide before = 1, previous = 0;  // q(i-2), q(i-1)
+        auto consider = [&](Wide d) {
+            if (d == 0 || d >= high) return;
+            for (Wide c = (low + d - 1) / d; c * d < high && c <= (low + d - 1) / d + 3; ++c) {
+                const std::uint64_t m = static_cast<std::uint64_t>(c * d);
+                Big product;
+                mpfr_mul_ui(product.Value, alpha.Value, m, MPFR_RNDN);
+                Big nearest;
+                mpfr_round(nearest.Value, product.Value);
+                mpfr_sub(distance, product.Value, nearest.Value, MPFR_RNDN);
+                mpfr_abs(distance, distance, MPFR_RNDN);
+                if (mpfr_cmp(distance, best) < 0) {
+                    mpfr_set(best, distance, MPFR_RNDN);
+                    bestM = m;
+                }
+            }
+        };
+        for (int i = 0; i < 200; ++i) {
+            mpfr_floor(part, x);
+            const unsigned long a = mpfr_get_ui(part, MPFR_RNDZ);
+            const Wide next = static_cast<Wide>(a) * previous + before;
+            for (unsigned long j = 1; j < a && j < 64; ++j) consider(before + j * previous);
+            consider(next);
+            if (next >= high) break;
+            before = previous;
+            previous = next;
+            mpfr_sub(x, x, part, MPFR_RNDN);
+            if (mpfr_zero_p(x)) break;
+            mpfr_ui_div(x, 1, x, MPFR_RNDN);
+        }
+        const long double value = std::ldexp(static_cast<long double>(bestM), s);
+        std::printf("%d %s %.2f\n", exponent, Literal(value).c_str(),
+                    mpfr_get_d(best, MPFR_RNDN) > 0 ? std::log2(mpfr_get_d(best, MPFR_RNDN)) : -999.0);
+        mpfr_clears(x, part, distance, best, (mpfr_ptr)0);
+    }
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--near-multiples") {
+        PrintNearMultiples();
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: make_mathkit_tables <folder>\n");
+        std::fprintf(stderr, "usage: make_mathkit_tables <folder> | --near-multiples\n");
         return 2;
     }
     const bool written = WriteTrigTables(argv[1]) && WriteFactorialTable(argv[1]);
