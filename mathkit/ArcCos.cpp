@@ -2,16 +2,16 @@
 //
 // Method: for |x| below 1/2, the secant iteration on cos t - x, whose root
 // lies in pi/3..2pi/3 where the cosine is steep, started from a close pair
-// ending at a guess of the root (InverseSearch.hpp); the cosine is the sine
-// of pi/2 - t, exact in double length, taken to a few bits more than
-// Extended (TrigKernels.hpp), so the last iterate is the root rounded, or
-// its neighbour when the root lies within a hair of half way. The guess:
-// pi/2 minus a first guess of arcsin x from a table and a short series in
-// double, then one Newton step with the cosine and sine there, which the
-// residuals near it are taken from as well. From 1/2 on,
-// the cosine flattens towards 0 and pi and the root loses precision, so
-// the half-angle forms are used, with an inner root below pi/6 found by
-// the secant iteration on the sine:
+// ending at a guess of the root (InverseSearch.hpp), with the cosine to a
+// few bits more than Extended (TrigKernels.hpp), so the last iterate is
+// the root rounded, or its neighbour when the root lies within a hair of
+// half way. The guess: the centre c = pi/2 - c', c' a first guess of
+// arcsin x within 2^-39 from a table and a short series in double, c in
+// double length; cos c = sin c' and sin c = cos c' from the kernel; then
+// one Newton step, and the residuals near it are taken from the same sine
+// and cosine. From 1/2 on, the cosine flattens towards 0 and pi and the
+// root loses precision, so the half-angle forms are used, with an inner
+// root below pi/6 found by the secant iteration on the sine:
 //   arccos x = 2 arcsin(sqrt((1 - x) / 2))        for x >= 1/2,
 //   arccos x = pi - 2 arcsin(sqrt((1 + x) / 2))   for x <= -1/2,
 // where 1 - x and 1 + x are exact, the square root is taken in double
@@ -48,10 +48,8 @@ namespace {
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
     if (magnitude < 0.5L) {
-        // The centre c = pi/2 - c' from a first guess c' of arcsin x (within
-        // 2^-39, in double), in double length; cos c = sin c' and sin c =
-        // cos c' from the kernel; then one Newton step to the guess the
-        // search starts at.
+        // c = pi/2 - c' in double length, with c' = sign * magnitudeGuess;
+        // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
         const SineAndCosine value = kernel::SineCosineOfDouble(magnitudeGuess);
         const Extended sign = x < 0 ? -1 : 1;

@@ -5,16 +5,17 @@
 // with the sine to a few bits more than Extended (TrigKernels.hpp): the
 // residual then tells the root from its neighbours, and the last iterate
 // is the root rounded, or its neighbour when the root lies within a hair
-// of half way. The guess: a first one within 2^-50 from a table and a
+// of half way. The guess: a first one within 2^-39 from a table and a
 // short series in double, then one Newton step with the sine and cosine
-// there, which the residuals near it are taken from as well. From 0.85 on, the sine flattens towards pi/2 and its root loses
-// precision, so the half-angle form is used instead:
+// there, which the residuals near it are taken from as well. From 0.85
+// on, the sine flattens towards pi/2 and its root loses precision, so the
+// half-angle form is used instead:
 //   arcsin |x| = pi/2 - 2 arcsin(sqrt((1 - |x|) / 2)),
 // where 1 - |x| is exact, the square root is taken in double length, the
 // inner root lies below 0.28, and the subtraction from pi/2 keeps the bits
 // of pi beyond the Extended and what the rounding of the inner root's last
-// iterate dropped, so the result is rounded once. The sign of x is put back last, so ArcSin is
-// odd exactly.
+// iterate dropped, so the result is rounded once. The sign of x is put
+// back last, so ArcSin is odd exactly.
 //
 // Special cases: ArcSin(0) is 0 and ArcSin(1) is pi/2 (the Extended
 // nearest), -0.99999998 is computed.

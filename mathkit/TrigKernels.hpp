@@ -97,24 +97,24 @@ inline constexpr double C6 = -1.0 / 720;
 inline constexpr Extended RoundingShift = 0x1.8p63L;
 inline constexpr Extended PointShift = 0x1.8p56L;
 
-// sin(high + low) and cos(high + low) for high >= 0, |low| at most an ulp
-// of high. Each Low may reach 2^-16 of its High: the sum is left for the
-// caller to round. (Inlined, the part a caller does not use is dropped.)
-[[gnu::always_inline]] inline SineAndCosine PositiveSineCosine(Extended high, Extended low) {
-    const Extended point = (high + PointShift) - PointShift;
-    const Extended r = high - point;
-    const SineCosine& entry = SineCosineTable[static_cast<int>(static_cast<double>(point) * 128)];
+// The two sums of the kernels from the table point's entry: r = high - a
+// (exact) as an Extended and, within 2^-53 of it, as a double; high as an
+// Extended and a double; and the rest low. Each Low may reach 2^-16 of its
+// High: the sum is left for the caller to round. (Inlined, the part a
+// caller does not use is dropped.)
+[[gnu::always_inline]] inline SineAndCosine FromTable(const SineCosine& entry, Extended r,
+                                                      double rd, Extended high, double hd,
+                                                      Extended low) {
     const Extended square = r * r;
     // sin r - r and cos r - 1 + r^2/2, below 2^-26 and 2^-36 (series
     // errors below 2^-80), and with them the small terms of both sums.
-    const double rd = static_cast<double>(r);
     const double zd = rd * rd;
     const double sineTail = rd * zd * (static_cast<double>(S3) + zd * (S5 + zd * S7));
     const double cosineTail = zd * zd * (C4 + zd * C6);
-    const double sineSmall = entry.Cosine * sineTail + entry.Sine * cosineTail +
-                             (entry.SineLow + entry.CosineLow * rd);
-    const double cosineSmall = entry.Cosine * cosineTail - entry.Sine * sineTail +
-                               (entry.CosineLow - entry.SineLow * rd);
+    const double sineSmall =
+        entry.Cosine * sineTail + entry.Sine * cosineTail + (entry.SineLow + entry.CosineLow * rd);
+    const double cosineSmall =
+        entry.Cosine * cosineTail - entry.Sine * sineTail + (entry.CosineLow - entry.SineLow * rd);
     const ExactResult cosine = FastSum(entry.CosineHigh, -(entry.SineHigh * r));
     const Extended cosineRest =
         (cosineSmall - entry.SineHigh * low) - (entry.CosineHigh * 0.5L) * square;
@@ -124,13 +124,10 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     if (high < static_cast<Extended>(DirectEntries - 0.5) / 128) {
         // high^3/6 in Extended, the terms from high^5/120 on (below 2^-19
         // of high) in double.
-        const Extended highSquare = high * high;
-        const double hd = static_cast<double>(high);
         const double hz = hd * hd;
-        const double fifth =
-            hd * (hz * hz) * (S5 + hz * (S7 + hz * (S9 + hz * (S11 + hz * S13))));
+        const double fifth = hd * (hz * hz) * (S5 + hz * (S7 + hz * (S9 + hz * (S11 + hz * S13))));
         lead = high;
-        addend = low + (high * highSquare * S3 + fifth);
+        addend = low + (high * (high * high) * S3 + fifth);
         extra = 0;
     } else {
         lead = entry.SineHigh;
@@ -141,47 +138,30 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
 }
 
-// sin c and cos c for a double c in 0..1.02 (the centres of the searches),
-// as PositiveSineCosine: the table point and the offset from it come out
-// of double arithmetic, exact there, so the short series start at once.
+// sin(high + low) and cos(high + low) for high >= 0, |low| at most an ulp
+// of high (each Low as in FromTable).
+[[gnu::always_inline]] inline SineAndCosine PositiveSineCosine(Extended high, Extended low) {
+    const Extended point = (high + PointShift) - PointShift;
+    const Extended r = high - point;
+    const SineCosine& entry = SineCosineTable[static_cast<int>(static_cast<double>(point) * 128)];
+    return FromTable(entry, r, static_cast<double>(r), high, static_cast<double>(high), low);
+}
+
+// sin c and cos c for a double c in 0..1.02 (the centres of the searches):
+// the table point and the offset from it come out of double arithmetic,
+// exact there, so the short series start at once.
 [[gnu::always_inline]] inline SineAndCosine SineCosineOfDouble(double c) {
     constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
-    const double pointValue = (c + DoublePointShift) - DoublePointShift;
-    const double rd = c - pointValue;
-    const SineCosine& entry = SineCosineTable[static_cast<int>(pointValue * 128)];
-    const double zd = rd * rd;
-    const double sineTail = rd * zd * (static_cast<double>(S3) + zd * (S5 + zd * S7));
-    const double cosineTail = zd * zd * (C4 + zd * C6);
-    const double sineSmall = entry.Cosine * sineTail + entry.Sine * cosineTail +
-                             (entry.SineLow + entry.CosineLow * rd);
-    const double cosineSmall = entry.Cosine * cosineTail - entry.Sine * sineTail +
-                               (entry.CosineLow - entry.SineLow * rd);
-    const Extended r = rd;
-    const Extended square = r * r;
-    const ExactResult cosine = FastSum(entry.CosineHigh, -(entry.SineHigh * r));
-    const Extended cosineRest = cosineSmall - (entry.CosineHigh * 0.5L) * square;
-    Extended lead, addend, extra;
-    if (c < (DirectEntries - 0.5) / 128) {
-        const Extended high = c;
-        const double hz = c * c;
-        const double fifth =
-            c * (hz * hz) * (S5 + hz * (S7 + hz * (S9 + hz * (S11 + hz * S13))));
-        lead = high;
-        addend = high * (high * high) * S3 + fifth;
-        extra = 0;
-    } else {
-        lead = entry.SineHigh;
-        addend = entry.CosineHigh * r;
-        extra = sineSmall - (entry.SineHigh * 0.5L) * square;
-    }
-    const ExactResult sine = FastSum(lead, addend);
-    return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
+    const double point = (c + DoublePointShift) - DoublePointShift;
+    const double rd = c - point;
+    const SineCosine& entry = SineCosineTable[static_cast<int>(point * 128)];
+    return FromTable(entry, rd, rd, c, c, 0);
 }
 
 }  // namespace kernel
 
 // sin(high + low) and cos(high + low) for |high| <= 0.79 (each Low as in
-// PositiveSineCosine).
+// FromTable).
 [[gnu::always_inline]] inline SineAndCosine SinCosKernel(Extended high, Extended low) {
     const Extended sign = high < 0 ? -1 : 1;
     const SineAndCosine value = kernel::PositiveSineCosine(sign * high, sign * low);

@@ -93,8 +93,8 @@ bool WriteTrigTables(const std::string& folder) {
     {
         Big rest;
         mpfr_set(rest.Value, halfPi.Value, MPFR_RNDN);
-        const long double p1 = PeelBits(rest, 40), p2 = PeelBits(rest, 40),
-                          p3 = PeelBits(rest, 40), p4 = PeelBits(rest, 64);
+        const long double p1 = PeelBits(rest, 40), p2 = PeelBits(rest, 40), p3 = PeelBits(rest, 40),
+                          p4 = PeelBits(rest, 64);
         std::fprintf(out,
                      "// pi/2 in four parts: three of 40 bits, whose products with a whole\n"
                      "// number below 2^24 are exact, and one of 64.\n"
@@ -219,8 +219,9 @@ void PrintNearMultiples() {
             mpfr_ui_div(x, 1, x, MPFR_RNDN);
         }
         const long double value = std::ldexp(static_cast<long double>(bestM), s);
-        std::printf("%d %s %.2f\n", exponent, Literal(value).c_str(),
-                    mpfr_get_d(best, MPFR_RNDN) > 0 ? std::log2(mpfr_get_d(best, MPFR_RNDN)) : -999.0);
+        std::printf(
+            "%d %s %.2f\n", exponent, Literal(value).c_str(),
+            mpfr_get_d(best, MPFR_RNDN) > 0 ? std::log2(mpfr_get_d(best, MPFR_RNDN)) : -999.0);
         mpfr_clears(x, part, distance, best, (mpfr_ptr)0);
     }
 }

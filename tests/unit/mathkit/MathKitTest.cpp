@@ -112,8 +112,9 @@ TEST(ArcSin, TinyArgumentsAreTheirOwnArcSine) {
 
 // ArcSin and Tangent are odd to the last bit.
 TEST(ArcSinAndTangent, OddExactly) {
-    const Extended arguments[] = {1E-30L, 0.1207L, 0.5L, 0.7071L, 0.84999L, 0.85L, 0.97L,
-                                  0.99999998L, 1.57L, 2181.77337397927693274L, 1E30L};
+    const Extended arguments[] = {1E-30L, 0.1207L, 0.5L,        0.7071L, 0.84999L,
+                                  0.85L,  0.97L,   0.99999998L, 1.57L,   2181.77337397927693274L,
+                                  1E30L};
     for (const Extended x : arguments) {
         SCOPED_TRACE(static_cast<double>(x));
         if (x <= 0.99999998L) {
