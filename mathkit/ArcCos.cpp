@@ -54,12 +54,10 @@ namespace {
         const SineAndCosine value = kernel::SineCosineOfDouble(magnitudeGuess);
         const Extended sign = x < 0 ? -1 : 1;
         const ExactResult centre = ExactSum(HalfPi, -(sign * magnitudeGuess));
-        const LocalResidual residual = {centre.Rounded,
-                                        centre.Error + HalfPiRest,
-                                        sign * value.Sine.High - x,
-                                        sign * value.Sine.Low,
-                                        -(value.Cosine.High + value.Cosine.Low),
-                                        sign * value.Sine.High * 0.5L};
+        const Extended slope = -(value.Cosine.High + value.Cosine.Low);
+        const LocalResidual residual = {centre.Rounded, sign * value.Sine.High - x,
+                                        sign * value.Sine.Low - slope * (centre.Error + HalfPiRest),
+                                        slope, sign * value.Sine.High * 0.5L};
         const StartingPair start = EndingAt(residual.NewtonStep());
         return SecantSolve([residual](Extended t) { return residual(t); }, start.First,
                            start.Second);

@@ -33,12 +33,8 @@ inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40L,
 [[gnu::always_inline]] inline SecantResult SmallArcSin(Extended high, Extended low) {
     const double centre = ArcSinEstimate(static_cast<double>(high));
     const SineAndCosine value = kernel::SineCosineOfDouble(centre);
-    const LocalResidual residual = {centre,
-                                    0,
-                                    value.Sine.High - high,
-                                    value.Sine.Low - low,
-                                    value.Cosine.High + value.Cosine.Low,
-                                    value.Sine.High * 0.5L};
+    const LocalResidual residual = {centre, value.Sine.High - high, value.Sine.Low - low,
+                                    value.Cosine.High + value.Cosine.Low, value.Sine.High * 0.5L};
     const StartingPair start = EndingAt(residual.NewtonStep());
     return SecantSolve([residual](Extended t) { return residual(t); }, start.First, start.Second,
                        SecantScale::Relative);

@@ -182,22 +182,24 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 //   cos(c + h) - x = (cos c - x) - h sin c - (h^2 / 2) cos c,
 // within 2^-90 (the terms left out, h times what the rounding of cos c
 // or sin c drops and those of h^3 on, are below |h| 2^-64 and |h|^3 / 6). The searches'
-// iterates all lie within 2^-38 of the centre.
+// iterates all lie within 2^-38 of the centre. (A centre that is no
+// Extended, c + c2 in double length, is Centre = c with the rest's
+// first-order term, -c2 cos c or c2 sin c, taken into Rest: the second-order
+// terms it leaves out are below 2^-64 |h|.)
 struct LocalResidual {
     Extended Centre;
-    Extended CentreLow;      // c beyond Centre, for a centre that is no Extended
     Extended Offset;         // sin c - s or cos c - x, rounded: exact
     Extended Rest;           // the rest of it
     Extended Slope;          // cos c or -sin c, rounded
     Extended HalfCurvature;  // sin c / 2 or cos c / 2
 
     [[gnu::always_inline]] Extended operator()(Extended t) const {
-        const Extended h = (t - Centre) - CentreLow;
+        const Extended h = t - Centre;
         return (Offset + Slope * h) + (Rest - HalfCurvature * (h * h));
     }
     // One Newton step from the centre.
     [[gnu::always_inline]] Extended NewtonStep() const {
-        return Centre + (CentreLow - (Offset + Rest) * (1 / Slope));
+        return Centre - (Offset + Rest) * (1 / Slope);
     }
 };
 
