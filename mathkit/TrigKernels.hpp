@@ -7,7 +7,7 @@
 //
 // Kernels: the argument is high + low with |high| at most 0.79 and |low|
 // at most an ulp of high; the result is High + Low within 2^-69 of the
-// exact value, relative (the accuracy test measures 2^-69.7 for the sine,
+// exact value, relative (the accuracy test measures 2^-69.4 for the sine,
 // 2^-71.8 for the cosine).
 //  - sine below 15.5/128: the odd Taylor series, high + (low + high^3 P),
 //    whose terms after high are below 2^-8 of it;
