@@ -7,7 +7,7 @@
 // arguments each (tests/README.md): at most 0.507 units in the last place
 // for ArcCos, 0.514 for ArcSin, 0.518 for Tangent, the Extended numbers
 // nearest to multiples of pi/2 at every exponent included. With the traps
-// on, a call takes about 1.4 (ArcCos), 2.2 (ArcSin) and 0.6 (Tangent; 0.8
+// on, a call takes about 1.4 (ArcCos), 2.3 (ArcSin) and 0.6 (Tangent; 0.8
 // from 2^23 on) times the C library's acosl, asinl and tanl on the same
 // arguments (bench/README.md).
 
