@@ -56,7 +56,7 @@ namespace {
         const Extended rest = difference.Error + (HalfPiRest - 2 * half.Rest);
         result = {difference.Rounded + rest, half.Iterations};
     }
-    if (std::signbit(x)) result.Root = -result.Root;
+    if (SignBit(x)) result.Root = -result.Root;
     return result;
 }
 

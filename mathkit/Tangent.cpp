@@ -48,7 +48,7 @@ Extended Tangent(const Extended& x) {
     const internal::DoubleLength cosine = internal::CosKernel(y.High, y.Low);
     const Extended tangent =
         (y.Quadrant & 1) == 0 ? Quotient(sine, cosine) : -Quotient(cosine, sine);
-    return std::signbit(x) ? -tangent : tangent;
+    return internal::SignBit(x) ? -tangent : tangent;
 }
 
 }  // namespace calculex::mathkit

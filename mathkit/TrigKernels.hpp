@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ExactProduct.hpp"
 #include "KitConstants.hpp"
@@ -62,15 +63,21 @@ extern const Extended HalfPiParts[4];
 inline constexpr int TwoOverPiWords = 264;
 extern const std::uint64_t TwoOverPiBits[TwoOverPiWords];
 
-// For the first guess of arcsin s: a = j/32 (j = 0..28), arcsin a and
-// sqrt(1 - a^2), each as the double nearest.
+// For the first guess of arcsin s: at a = j/64 (j = 0..55) the Taylor
+// coefficients of arcsin, c_0 = arcsin a to c_7, each the double nearest.
 struct ArcSinPoint {
-    double Sine;
-    double Angle;
-    double Cosine;
+    double Coefficients[8];
 };
-inline constexpr int ArcSinPoints = 29;
+inline constexpr int ArcSinPoints = 56;
 extern const ArcSinPoint ArcSinTable[ArcSinPoints];
+
+// The sign bit of x, from its bytes: the x87's own test of the sign would
+// wait for every operation before it.
+[[gnu::always_inline]] inline bool SignBit(const Extended& x) {
+    unsigned char top;
+    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 9, 1);
+    return (top & 0x80) != 0;
+}
 
 namespace kernel {
 
@@ -96,6 +103,15 @@ inline constexpr double C6 = -1.0 / 720;
 // 1.5 * 2^56 one below 2^55 to a multiple of 1/128.
 inline constexpr Extended RoundingShift = 0x1.8p63L;
 inline constexpr Extended PointShift = 0x1.8p56L;
+
+// The low eight bits of a double's mantissa: after adding 1.5 * 2^(52 - n)
+// to a number below 4 they count its nearest multiple of 2^-n (a table
+// index at once, without a conversion to a whole number).
+[[gnu::always_inline]] inline int LowBits(double shifted) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &shifted, sizeof bits);
+    return static_cast<int>(bits & 0xff);
+}
 
 // The two sums of the kernels from the table point's entry: r = high - a
 // (exact) as an Extended and, within 2^-53 of it, as a double; high as an
@@ -152,9 +168,9 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 // exact there, so the short series start at once.
 [[gnu::always_inline]] inline SineAndCosine SineCosineOfDouble(double c) {
     constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
-    const double point = (c + DoublePointShift) - DoublePointShift;
-    const double rd = c - point;
-    const SineCosine& entry = SineCosineTable[static_cast<int>(point * 128)];
+    const double shifted = c + DoublePointShift;
+    const double rd = c - (shifted - DoublePointShift);
+    const SineCosine& entry = SineCosineTable[LowBits(shifted)];
     return FromTable(entry, rd, rd, c, c, 0);
 }
 
@@ -230,16 +246,19 @@ struct ReducedAngle {
 // number arithmetic (Payne and Hanek's method).
 ReducedAngle ReduceHalfPi(Extended x);
 
-// The first guess of arcsin s for 0 <= s <= 0.86, within about 2^-39 of
-// it, relative: arcsin s = arcsin a + arcsin(s sqrt(1 - a^2) - a sqrt(1 -
-// s^2)) at the nearest a = j/32, the second term (below 2^-5) by its
-// series to the fifth power. In double: the guess needs no more, and one
-// Newton step takes it to 2^-70.
+// The first guess of arcsin s for 0 <= s <= 0.86, within 2^-39.5 of it,
+// relative: the Taylor polynomial of degree 7 at the nearest a = j/64
+// (|s - a| at most 1/128), by Estrin's scheme. In double: the guess needs
+// no more, and one Newton step takes it to 2^-70.
 [[gnu::always_inline]] inline double ArcSinEstimate(double s) {
-    const ArcSinPoint& point = ArcSinTable[static_cast<int>(s * 32 + 0.5)];
-    const double w = s * point.Cosine - point.Sine * std::sqrt((1 - s) * (1 + s));
-    const double w2 = w * w;
-    return point.Angle + (w + w * w2 * (1.0 / 6 + w2 * (3.0 / 40)));
+    constexpr double PointShift = 0x1.8p46;  // rounds to a multiple of 1/64
+    const double shifted = s + PointShift;
+    const double d = s - (shifted - PointShift);
+    const double* c = ArcSinTable[kernel::LowBits(shifted)].Coefficients;
+    const double d2 = d * d;
+    const double d4 = d2 * d2;
+    return ((c[0] + c[1] * d) + d2 * (c[2] + c[3] * d)) +
+           d4 * ((c[4] + c[5] * d) + d2 * (c[6] + c[7] * d));
 }
 
 }  // namespace calculex::mathkit::internal

@@ -3,7 +3,8 @@
 //                       Extended nearest and the Extended nearest to the rest;
 //                       the parts of pi/2 for the reduction of moderate
 //                       angles; the bits of 2/pi for the reduction of huge
-//                       ones; the points of the first guess of arcsin
+//                       ones; the Taylor coefficients of the first guess
+//                       of arcsin
 //   FactorialTable.cpp  n! rounded to the nearest Extended, n = 0..1700
 //
 //   make_mathkit_tables <folder>    (writes both files into the folder)
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,19 +124,59 @@ bool WriteTrigTables(const std::string& folder) {
     }
     std::fprintf(out, "};\n\n");
 
+    // arcsin(a + d) = sum of c_n d^n: c_0 = arcsin a, and for n >= 1
+    // c_n = P(n-1)(a) (1 - a^2)^(-(2n - 1)/2) / n!, where the n-th
+    // derivative of arcsin is P(n-1)(x) (1 - x^2)^(-(2n - 1)/2) with
+    // P(0) = 1 and P(k+1) = P(k)' (1 - x^2) + (2k + 1) x P(k).
+    constexpr int Terms = 8;
+    std::vector<std::vector<long>> polynomials = {{1}};
+    for (int k = 0; k + 1 < Terms; ++k) {
+        const std::vector<long>& p = polynomials.back();
+        std::vector<long> next(p.size() + 2, 0);
+        for (std::size_t i = 1; i < p.size(); ++i) {
+            next[i - 1] += static_cast<long>(i) * p[i];
+            next[i + 1] -= static_cast<long>(i) * p[i];
+        }
+        for (std::size_t i = 0; i < p.size(); ++i) next[i + 1] += (2 * k + 1) * p[i];
+        polynomials.push_back(next);
+    }
     std::fprintf(out,
-                 "// j/32, arcsin(j/32) and sqrt(1 - (j/32)^2), each the double nearest.\n"
+                 "// The Taylor coefficients of arcsin at j/64, c_0 to c_7, each the double\n"
+                 "// nearest.\n"
                  "const ArcSinPoint ArcSinTable[ArcSinPoints] = {\n");
-    for (int j = 0; j < 29; ++j) {
-        Big sine, angle, cosine;
-        mpfr_set_si(sine.Value, j, MPFR_RNDN);
-        mpfr_div_ui(sine.Value, sine.Value, 32, MPFR_RNDN);
-        mpfr_asin(angle.Value, sine.Value, MPFR_RNDN);
-        mpfr_sqr(cosine.Value, sine.Value, MPFR_RNDN);
-        mpfr_ui_sub(cosine.Value, 1, cosine.Value, MPFR_RNDN);
-        mpfr_sqrt(cosine.Value, cosine.Value, MPFR_RNDN);
-        std::fprintf(out, "    {%a, %a, %a},\n", mpfr_get_d(sine.Value, MPFR_RNDN),
-                     mpfr_get_d(angle.Value, MPFR_RNDN), mpfr_get_d(cosine.Value, MPFR_RNDN));
+    for (int j = 0; j < 56; ++j) {
+        Big a, u, coefficient, power, term;
+        mpfr_set_si(a.Value, j, MPFR_RNDN);
+        mpfr_div_ui(a.Value, a.Value, 64, MPFR_RNDN);
+        mpfr_sqr(u.Value, a.Value, MPFR_RNDN);
+        mpfr_ui_sub(u.Value, 1, u.Value, MPFR_RNDN);
+        std::fprintf(out, "    {{");
+        for (int n = 0; n < Terms; ++n) {
+            if (n == 0) {
+                mpfr_asin(coefficient.Value, a.Value, MPFR_RNDN);
+            } else {
+                const std::vector<long>& p = polynomials[n - 1];
+                mpfr_set_ui(coefficient.Value, 0, MPFR_RNDN);
+                mpfr_set_ui(power.Value, 1, MPFR_RNDN);
+                for (const long c : p) {
+                    mpfr_mul_si(term.Value, power.Value, c, MPFR_RNDN);
+                    mpfr_add(coefficient.Value, coefficient.Value, term.Value, MPFR_RNDN);
+                    mpfr_mul(power.Value, power.Value, a.Value, MPFR_RNDN);
+                }
+                mpfr_set_si(term.Value, -(2 * n - 1), MPFR_RNDN);
+                mpfr_div_ui(term.Value, term.Value, 2, MPFR_RNDN);
+                mpfr_pow(power.Value, u.Value, term.Value, MPFR_RNDN);
+                mpfr_mul(coefficient.Value, coefficient.Value, power.Value, MPFR_RNDN);
+                mpfr_fac_ui(term.Value, n, MPFR_RNDN);
+                mpfr_div(coefficient.Value, coefficient.Value, term.Value, MPFR_RNDN);
+            }
+            std::fprintf(out, "%s%a",
+                         n == 0   ? ""
+                         : n == 4 ? ",\n      "
+                                  : ", ",
+                         mpfr_get_d(coefficient.Value, MPFR_RNDN));
+        }
+        std::fprintf(out, "}},\n");
     }
     std::fprintf(out, "};\n\n}  // namespace calculex::mathkit::internal\n");
     return std::fclose(out) == 0;

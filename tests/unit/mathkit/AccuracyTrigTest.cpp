@@ -343,17 +343,31 @@ TEST(GeneratedTables, MatchMpfr) {
         mpfr_sub(cosine.Value, cosine.Value, cosineHigh.Value, MPFR_RNDN);
         EXPECT_EQ(entry.CosineLow, mpfr_get_d(cosine.Value, MPFR_RNDN));
     }
+    // The first guess's Taylor coefficients: c_0 is arcsin(j/64), and the
+    // polynomial matches arcsin a hair away (a central difference would
+    // tell a wrong c_1 or c_2; the higher ones show in the guess's error).
     for (int j = 0; j < internal::ArcSinPoints; ++j) {
         SCOPED_TRACE(j);
-        const internal::ArcSinPoint& point = internal::ArcSinTable[j];
-        EXPECT_EQ(point.Sine, j / 32.0);
-        Big sine(point.Sine), angle, cosine;
-        mpfr_asin(angle.Value, sine.Value, MPFR_RNDN);
-        EXPECT_EQ(point.Angle, mpfr_get_d(angle.Value, MPFR_RNDN));
-        mpfr_sqr(cosine.Value, sine.Value, MPFR_RNDN);
-        mpfr_ui_sub(cosine.Value, 1, cosine.Value, MPFR_RNDN);
-        mpfr_sqrt(cosine.Value, cosine.Value, MPFR_RNDN);
-        EXPECT_EQ(point.Cosine, mpfr_get_d(cosine.Value, MPFR_RNDN));
+        const double* c = internal::ArcSinTable[j].Coefficients;
+        Big a(j / 64.0L), angle;
+        mpfr_asin(angle.Value, a.Value, MPFR_RNDN);
+        EXPECT_EQ(c[0], mpfr_get_d(angle.Value, MPFR_RNDN));
+    }
+    // The first guess within 2^-39.5 of arcsin s, relative, on 0..0.86.
+    {
+        Arguments arguments(17);
+        double worst = -999;
+        for (long i = 0; i < 20000 * Scale(); ++i) {
+            const double s = static_cast<double>(i % 8 == 0 ? arguments.Spread(-60, 0) * 0.86L
+                                                            : arguments.Uniform(0, 0.86L));
+            Big value(s), exact;
+            mpfr_asin(exact.Value, value.Value, MPFR_RNDN);
+            if (mpfr_zero_p(exact.Value)) continue;
+            const double error = RelativeError({internal::ArcSinEstimate(s), 0}, exact);
+            worst = std::max(worst, error);
+        }
+        std::printf("first guess of arcsin within 2^%.2f\n", worst);
+        EXPECT_LT(worst, -39.5);
     }
     // pi/2 in four parts, to 2^-183 (the last part's rounding).
     {
