@@ -4,11 +4,11 @@
 // cosine (no C library and no change of the control word: the traps cost
 // nothing). Measured against 256-bit MPFR over every accepted argument and
 // the stretches where a careless method loses digits, about 3 million
-// arguments each (tests/README.md): at most 0.507 units in the last place
-// for ArcCos, 0.514 for ArcSin, 0.518 for Tangent, the Extended numbers
+// arguments each (tests/README.md): at most 0.510 units in the last place
+// for ArcCos, 0.515 for ArcSin, 0.518 for Tangent, the Extended numbers
 // nearest to multiples of pi/2 at every exponent included. With the traps
-// on, a call takes about 1.4 (ArcCos), 2.3 (ArcSin) and 0.6 (Tangent; 0.8
-// from 2^23 on) times the C library's acosl, asinl and tanl on the same
+// on, a call takes about 1.4 (ArcCos), 1.9 (ArcSin; 2.0 from 0.85 on) and
+// 0.6 (Tangent; 0.8 from 2^23 on) times the C library's acosl, asinl and tanl on the same
 // arguments (bench/README.md).
 
 #include "calculex/Extended.hpp"
