@@ -214,7 +214,7 @@ TEST(Accuracy, Hypotenuse) {
     };
     // The sum of the squares must fit (the sides below 2^8191.5), and the
     // squares must be normal numbers (the sides from 2^-8191 on).
-    const long count = 50000 * Scale();
+    const long count = 60000 * Scale();
     for (long i = 0; i < count; ++i) {
         check(arguments.Sign() * arguments.Spread(-8190, 8191),
               arguments.Sign() * arguments.Spread(-8190, 8191));

@@ -24,7 +24,7 @@ Extended HypTan(const Extended& x);
 // infinity. Squares below the normal numbers (sides below about
 // 1.8E-2466) lose digits, below about 4.3E-2476 they are 0. Where the
 // squares are normal, within 0.500 units in the last place (measured
-// against MPFR, 2.4 million pairs); a call takes about 1.2 times hypotl's
+// against MPFR, 2.9 million pairs); a call takes about 1.2 times hypotl's
 // time.
 Extended Hypotenuse(const Extended& a, const Extended& b);
 
