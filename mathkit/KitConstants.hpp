@@ -32,6 +32,15 @@ inline constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;
     return product;
 }
 
+// Makes the invalid-operation stop fire here (207), as for an argument
+// that is not a number. With the traps off it gives a NaN.
+[[gnu::noinline]] inline Extended RaiseInvalid() {
+    volatile Extended zero = 0;
+    volatile Extended quotient = zero / zero;
+    fp::RaisePending();
+    return quotient;
+}
+
 // The standard functions, run so that their internal flags never stop a
 // program while a result that is not finite still does.
 inline Extended Exp(Extended x) {
@@ -39,12 +48,6 @@ inline Extended Exp(Extended x) {
 }
 inline Extended Ln(Extended x) {
     return fp::CallLibrary([x] { return std::log(x); });
-}
-inline Extended Sin(Extended x) {
-    return fp::CallLibrary([x] { return std::sin(x); });
-}
-inline Extended Cos(Extended x) {
-    return fp::CallLibrary([x] { return std::cos(x); });
 }
 
 }  // namespace calculex::mathkit::internal

@@ -38,29 +38,44 @@ enum class SecantScale { Absolute, Relative };
 struct SecantResult {
     Extended Root;
     int Iterations;
+    // What the rounding of the last iterate x1 - q r1 dropped, exactly once
+    // the step is below x1 (0 when the iteration ended without a step):
+    // near the root, Root + Rest is the root to the precision of the
+    // residuals.
+    Extended Rest = 0;
 };
 
+// Inlined into each search, so that its numbers stay in the x87's
+// registers instead of going through memory.
 template <class Residual>
-SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
-                         SecantScale scale = SecantScale::Absolute) {
+[[gnu::always_inline]] inline SecantResult SecantSolve(Residual&& residual, Extended x0,
+                                                       Extended x1,
+                                                       SecantScale scale = SecantScale::Absolute) {
     Extended r0 = residual(x0);
     Extended r1 = residual(x1);
     Extended d = r1 - r0;
     Extended x2 = x1;
-    // The iterates before x2, newest first: x1, x0, then older ones.
-    Extended recent[RecentCount] = {x1, x0};
+    // The iterates before x2, in a ring: x0 and x1 first, then every new
+    // iterate in turn over the oldest (filled only as far as count).
+    Extended recent[RecentCount];
+    recent[0] = x0;
+    recent[1] = x1;
     int recentCount = 2;
     int iteration = 0;
+    Extended rest = 0;
     while (true) {
         ++iteration;
         // Equal residuals: no secant exists, and x1 is the newest iterate.
         // A step that would overflow has no meaning either.
         if (d == 0 || std::fabs(x1 - x0) / 0x1p+16000L > std::fabs(d)) {
             x2 = x1;
+            rest = 0;
             break;
         }
         const Extended q = (x1 - x0) / (r1 - r0);
-        x2 = x1 - q * r1;
+        const Extended step = q * r1;
+        x2 = x1 - step;
+        rest = (x1 - x2) - step;
         const Extended differenceScale =
             scale == SecantScale::Relative ? std::max(std::fabs(r0), std::fabs(r1)) : 1;
         const Extended stepScale = scale == SecantScale::Relative ? std::fabs(x2) : 1;
@@ -70,8 +85,7 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
         for (int i = 0; i < recentCount; ++i) repeated = repeated || x2 == recent[i];
         if (repeated) break;
         if (iteration >= IterationLimit) break;
-        for (int i = RecentCount - 1; i > 0; --i) recent[i] = recent[i - 1];
-        recent[0] = x2;
+        recent[(iteration + 1) % RecentCount] = x2;
         if (recentCount < RecentCount) ++recentCount;
         x0 = x1;
         x1 = x2;
@@ -79,7 +93,7 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
         r1 = residual(x1);
         d = r1 - r0;
     }
-    return {x2, iteration};
+    return {x2, iteration, rest};
 }
 
 template <class Residual>

@@ -69,6 +69,21 @@ const std::vector<Extended>& AngleArguments() {
     static const auto values = Draw([] { return Uniform(-10, 10); });
     return values;
 }
+// From 2^23 on, where the reduction takes the bits of 2/pi.
+const std::vector<Extended>& HugeAngleArguments() {
+    static const auto values = Draw([] { return Spread(24, 16384); });
+    return values;
+}
+// Where ArcSin and ArcCos take their half-angle forms.
+const std::vector<Extended>& ArcSinHalfAngleArguments() {
+    static const auto values = Draw([] { return Uniform(0.85L, 1); });
+    return values;
+}
+const std::vector<Extended>& ArcCosHalfAngleArguments() {
+    static const auto values =
+        Draw([] { return Uniform(-1, 1) < 0 ? -Uniform(0.5L, 1) : Uniform(0.5L, 1); });
+    return values;
+}
 const std::vector<Extended>& HyperbolicArguments() {
     static const auto values = Draw([] { return Uniform(-20, 20); });
     return values;
@@ -121,9 +136,12 @@ void RunTrapped(benchmark::State& state, const std::vector<Extended>& arguments,
                       [](const Extended& x) { return LibraryCall; })
 
 CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), std::acos(x));
+CALCULEX_PAIR(ArcCosHalfAngle, ArcCosHalfAngleArguments, ArcCos(x), std::acos(x));
 CALCULEX_PAIR(ArcSin, ArcSinArguments, ArcSin(x), std::asin(x));
+CALCULEX_PAIR(ArcSinHalfAngle, ArcSinHalfAngleArguments, ArcSin(x), std::asin(x));
 CALCULEX_PAIR(CommonLog, LogArguments, CommonLog(x), std::log10(x));
 CALCULEX_PAIR(Tangent, AngleArguments, Tangent(x), std::tan(x));
+CALCULEX_PAIR(TangentHuge, HugeAngleArguments, Tangent(x), std::tan(x));
 CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), std::cosh(x));
 CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), std::sinh(x));
 CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), std::sinh(x));

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "Support.hpp"
@@ -106,6 +107,20 @@ TEST(ArcSin, TinyArgumentsAreTheirOwnArcSine) {
         EXPECT_EQ(ArcSin(x), x);
         EXPECT_EQ(ArcSin(-x), -x);
         EXPECT_EQ(ArcCos(x), Pi / 2);
+    }
+}
+
+// ArcSin and Tangent are odd to the last bit.
+TEST(ArcSinAndTangent, OddExactly) {
+    const Extended arguments[] = {1E-30L, 0.1207L, 0.5L,        0.7071L, 0.84999L,
+                                  0.85L,  0.97L,   0.99999998L, 1.57L,   2181.77337397927693274L,
+                                  1E30L};
+    for (const Extended x : arguments) {
+        SCOPED_TRACE(static_cast<double>(x));
+        if (x <= 0.99999998L) {
+            EXPECT_EQ(ArcSin(-x), -ArcSin(x));
+        }
+        EXPECT_EQ(Tangent(-x), -Tangent(x));
     }
 }
 
@@ -334,6 +349,27 @@ TEST(MathKitDeathTest, OverflowStopsWith205) {
     EXPECT_RUNTIME_STOP(Hypotenuse(8E2465L, 8E2465L), 205);
 }
 
+// An argument that is not a number has no inverse cosine, sine, tangent
+// or hypotenuse: the invalid-operation stop, also for the x87's encodings
+// that are no numbers (here an unnormal: exponent set, integer bit clear).
+// An infinity has no tangent either.
+TEST(MathKitDeathTest, NotANumberStopsWith207) {
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    const Extended infinity = std::numeric_limits<Extended>::infinity();
+    Extended unnormal = 0;
+    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xff, 0x3f};
+    std::memcpy(&unnormal, bytes, sizeof bytes);
+    for (const Extended x : {nan, unnormal}) {
+        EXPECT_RUNTIME_STOP(ArcCos(x), 207);
+        EXPECT_RUNTIME_STOP(ArcSin(x), 207);
+        EXPECT_RUNTIME_STOP(Tangent(x), 207);
+        EXPECT_RUNTIME_STOP(Hypotenuse(x, 1), 207);
+        EXPECT_RUNTIME_STOP(Hypotenuse(0, x), 207);
+    }
+    EXPECT_RUNTIME_STOP(Tangent(infinity), 207);
+    EXPECT_RUNTIME_STOP(Tangent(-infinity), 207);
+}
+
 // Everything that is not a stop runs with the traps on and stops nothing:
 // the largest arguments that are accepted, squares that underflow, and
 // the refusals.
@@ -348,6 +384,14 @@ TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
             sink = ArcCos(2) + ArcSin(-1) + CommonLog(0) + Factorial(1701) + Factorial(1700);
             sink = CommonLog(std::numeric_limits<Extended>::denorm_min());
             sink = Tangent(1E4000L) + Tangent(Pi / 2);
+            sink = Tangent(std::numeric_limits<Extended>::max()) +
+                   Tangent(std::numeric_limits<Extended>::denorm_min());
+            const Extended infinity = std::numeric_limits<Extended>::infinity();
+            if (ArcCos(infinity) != -1000 || ArcSin(-infinity) != -1000) std::exit(1);
+            if (Hypotenuse(infinity, 1) != infinity || Hypotenuse(3, -infinity) != infinity)
+                std::exit(1);
+            sink = Hypotenuse(0xf.fffffffffffffffp+8188L, 1) +
+                   Hypotenuse(0xb.504f333f9de6483p+8188L, 0xb.504f333f9de6483p+8188L);
             (void)sink;
             std::exit(0);
         },

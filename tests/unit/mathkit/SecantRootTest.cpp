@@ -1,6 +1,7 @@
 // The secant iteration's properties, and the guards that keep it finite:
 // equal residuals stop it before the division, repeated iterates stop it,
-// and the number of iterations is bounded.
+// and the number of iterations is bounded; and what the rounding of the
+// last iterate dropped.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,19 @@ TEST(SecantRoot, RelativeScaleFindsTinyRoots) {
     const Extended absolute =
         SecantRoot([target](Extended t) { return std::sin(t) - target; }, -1.5L, 1.5L);
     EXPECT_NE(absolute, target);
+}
+
+// Root + Rest is the root to twice the precision when the residual is
+// that precise: t - 1/3 with 1/3 in two parts, from a close pair.
+TEST(SecantRoot, RestKeepsWhatTheLastRoundingDropped) {
+    const Extended third = 1.0L / 3;  // (2^65 + 1) / 3 * 2^-65, 2^-65 / 3 too large
+    const Extended thirdRest = -(1.0L / 3) * 0x1p-65L;
+    const SecantResult result =
+        SecantSolve([&](Extended t) { return (t - third) - thirdRest; }, 0.33L, 0.34L);
+    EXPECT_EQ(result.Root, third);
+    EXPECT_EQ(result.Rest, thirdRest);
+    // No step, no rest.
+    EXPECT_EQ(SecantSolve([](Extended) { return 1.0L; }, 0, 1).Rest, 0);
 }
 
 }  // namespace
