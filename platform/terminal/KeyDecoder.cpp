@@ -657,10 +657,18 @@ Item AfterC1(const InputCharacters& characters, std::string_view text, int code,
             if (text.size() <= introducerLength) return Unfinished;
             return ParseSingleShift(text, introducerLength);
         case SingleShift2: {
-            // One character from another set: not a key.
+            // One character from another set: not a key. Anything else after
+            // it is read on its own.
             if (text.size() <= introducerLength) return Unfinished;
-            const Item next = DecodeOne(characters, text.substr(introducerLength));
-            return next.Length == 0 ? Unfinished : Taken(introducerLength + next.Length);
+            const std::string_view rest = text.substr(introducerLength);
+            const unsigned char next = At(rest, 0);
+            if (next >= 0x20 && next < 0x7F) return Taken(introducerLength + 1);
+            if (next < 0x80) return Taken(introducerLength);
+            const C1 control = C1At(characters, rest);
+            if (control.Code < 0) return Unfinished;
+            if (control.Code > 0) return Taken(introducerLength);
+            const Item character = LocaleCharacter(characters, rest);
+            return character.Length == 0 ? Unfinished : Taken(introducerLength + character.Length);
         }
         case DeviceControlString:
         case StartOfString:
