@@ -64,7 +64,7 @@ install(FILES ${PROJECT_BINARY_DIR}/CalculexConfig.cmake ${PROJECT_BINARY_DIR}/C
 # pkg-config: one file per kit; the console's file carries the host and
 # the platform in link order.
 set(CALCULEX_PC_CONSOLE_LIBS
-    "-lcalculex_screenkit -lcalculex_console -lcalculex_terminal -lcalculex_terminal_logic -lcalculex_system -lcalculex_platform")
+    "-lcalculex_screenkit -lcalculex_console -lcalculex_terminal -lcalculex_terminal_logic -lcalculex_system -lcalculex_platform -ltinfo")
 foreach(kit console mathkit matrixkit convkit)
     if(kit STREQUAL "console")
         set(CALCULEX_PC_NAME "Calculex console and screen kit")

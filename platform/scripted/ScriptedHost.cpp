@@ -12,7 +12,6 @@
 #include <deque>
 #include <stdexcept>
 
-#include "calculex/Console.hpp"
 #include "calculex/FaultStop.hpp"
 #include "calculex/ScriptedHost.hpp"
 
@@ -49,7 +48,7 @@ struct ScriptState {
 ScriptState scripted;
 
 // The standard output stream of a program on a PC is the screen: the text
-// lands at the cursor, as on a terminal.
+// lands at the cursor in the colours in force, as on a terminal.
 void ShowOnScreen(std::string_view text) {
     auto& screen = scripted.shown;
     for (const char character : text) {
@@ -65,8 +64,8 @@ void ShowOnScreen(std::string_view text) {
             continue;
         }
         if (screen.CursorColumn <= ScreenColumns) {
-            screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1].Character =
-                static_cast<std::uint8_t>(character);
+            screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1] =
+                Cell{static_cast<std::uint8_t>(character), screen.TextAttribute};
             ++screen.CursorColumn;
         }
     }
@@ -153,11 +152,11 @@ void PressBreak() { scripted.keys.push_back({KeyEvent{0, 0, true}, false}); }
 
 void PressBreakNow() { scripted.keys.push_front({KeyEvent{0, 0, true}, true}); }
 
-Outcome Run(void (*body)()) {
+Outcome Run(void (*startUp)(), void (*body)()) {
     Outcome outcome;
     const std::size_t before = scripted.standardOutput.size();
     try {
-        console::StartUp();
+        startUp();
         body();
         outcome.Ended = true;
     } catch (const ProgramExit& exit) {

@@ -22,8 +22,9 @@ check() {
     if [ "$output" != "$expected" ]; then
         echo "unexpected output from $program:"; echo "$output"; exit 1
     fi
-    # The console needs a terminal: give it a pseudo-terminal.
-    script -qec "$program --screen" /dev/null >/dev/null </dev/null
+    # The console needs a terminal: give it a pseudo-terminal, of a kind
+    # the terminfo database knows whatever TERM the tests run under.
+    TERM=xterm-256color script -qec "$program --screen" /dev/null >/dev/null </dev/null
 }
 
 cmake -S "$example" -B "$work/cmake" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" >/dev/null
