@@ -57,7 +57,8 @@ void ScrollUp() {
     for (int row = 1; row < ScreenRows; ++row) {
         std::copy(std::begin(cells[row]), std::end(cells[row]), std::begin(cells[row - 1]));
     }
-    std::fill(std::begin(cells[ScreenRows - 1]), std::end(cells[ScreenRows - 1]), Cell{' ', state.textAttribute});
+    std::fill(std::begin(cells[ScreenRows - 1]), std::end(cells[ScreenRows - 1]),
+              Cell{' ', state.textAttribute});
 }
 
 void NextRow() {
@@ -156,7 +157,8 @@ void StartUp() {
     state.textMode = found.TextMode;
     state.startUpAttribute = found.AttributeUnderCursor & 0x7F;
     state.textAttribute = state.startUpAttribute;
-    for (auto& row : state.screen.Cells) std::fill(std::begin(row), std::end(row), Cell{' ', found.AttributeUnderCursor});
+    for (auto& row : state.screen.Cells)
+        std::fill(std::begin(row), std::end(row), Cell{' ', found.AttributeUnderCursor});
     state.screen.CursorColumn = found.CursorColumn;
     state.screen.CursorRow = found.CursorRow;
     // A graphics mode gives way to 80-column colour text.
@@ -167,7 +169,8 @@ void StartUp() {
 // ---- Screen and colours -----------------------------------------------------
 
 void ClearScreen() {
-    for (auto& row : state.screen.Cells) std::fill(std::begin(row), std::end(row), Cell{' ', state.textAttribute});
+    for (auto& row : state.screen.Cells)
+        std::fill(std::begin(row), std::end(row), Cell{' ', state.textAttribute});
     state.screen.CursorColumn = 1;
     state.screen.CursorRow = 1;
     EndOfWrite();
@@ -194,7 +197,8 @@ void SetTextColor(std::uint8_t colour) {
 }
 
 void SetTextBackground(std::uint8_t colour) {
-    state.textAttribute = static_cast<std::uint8_t>((state.textAttribute & 0x8F) | ((colour & 0x07) << 4));
+    state.textAttribute =
+        static_cast<std::uint8_t>((state.textAttribute & 0x8F) | ((colour & 0x07) << 4));
 }
 
 void SetHighIntensity() { state.textAttribute |= 0x08; }
@@ -269,7 +273,9 @@ char ReadKey() {
 // ---- Output -----------------------------------------------------------------
 
 void WriteText(std::string_view text, std::int16_t width) {
-    for (auto blanks = static_cast<int>(width) - static_cast<int>(text.size()); blanks > 0; --blanks) Put(' ');
+    for (auto blanks = static_cast<int>(width) - static_cast<int>(text.size()); blanks > 0;
+         --blanks)
+        Put(' ');
     for (const char character : text) Put(character);
     EndOfWrite();
 }

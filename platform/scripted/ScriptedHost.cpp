@@ -7,13 +7,14 @@
 // An arithmetic fault cannot unwind through its signal handler, so it ends
 // the whole process with the stop code: tests of faults are death tests.
 
+#include "calculex/ScriptedHost.hpp"
+
 #include <unistd.h>
 
 #include <deque>
 #include <stdexcept>
 
 #include "calculex/FaultStop.hpp"
-#include "calculex/ScriptedHost.hpp"
 
 namespace calculex::platform {
 
@@ -56,8 +57,10 @@ void ShowOnScreen(std::string_view text) {
             screen.CursorColumn = 1;
             if (screen.CursorRow == ScreenRows) {
                 for (int row = 1; row < ScreenRows; ++row)
-                    std::copy(std::begin(screen.Cells[row]), std::end(screen.Cells[row]), screen.Cells[row - 1]);
-                std::fill(std::begin(screen.Cells[ScreenRows - 1]), std::end(screen.Cells[ScreenRows - 1]), Cell{});
+                    std::copy(std::begin(screen.Cells[row]), std::end(screen.Cells[row]),
+                              screen.Cells[row - 1]);
+                std::fill(std::begin(screen.Cells[ScreenRows - 1]),
+                          std::end(screen.Cells[ScreenRows - 1]), Cell{});
             } else {
                 ++screen.CursorRow;
             }
@@ -172,7 +175,8 @@ Outcome Run(void (*startUp)(), void (*body)()) {
 std::string Row(int row) {
     std::string text;
     if (row < 1 || row > ScreenRows) return text;
-    for (const Cell& cell : scripted.shown.Cells[row - 1]) text += static_cast<char>(cell.Character);
+    for (const Cell& cell : scripted.shown.Cells[row - 1])
+        text += static_cast<char>(cell.Character);
     return text;
 }
 

@@ -21,7 +21,8 @@ constexpr char StandIns[] =
     " oo*****#o#*****"
     "><|!PS_|^v><L-^v"
     // 0x20-0x7F: ASCII, and the house as a caret
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
+    " !\"#$%&'()*+,-./"
+    "0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~^"
     // 0x80: accented letters and currency signs
     "CueaaaaceeeiiiAA"
     "EaAooouuyOUcLYPf"
@@ -38,7 +39,8 @@ static_assert(sizeof StandIns == 257, "one stand-in per code");
 bool IsUtf8Name(std::string_view name) {
     std::string lower;
     for (char c : name) {
-        if (c != '-' && c != '_') lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (c != '-' && c != '_')
+            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     }
     return lower == "utf8";
 }
@@ -61,8 +63,10 @@ class Converter {
         std::size_t inLeft = input.size();
         char* out = buffer;
         std::size_t outLeft = sizeof buffer;
-        if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) return false;
-        if (iconv(handle_, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1)) return false;
+        if (iconv(handle_, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1))
+            return false;
+        if (iconv(handle_, nullptr, nullptr, &out, &outLeft) == static_cast<std::size_t>(-1))
+            return false;
         output.assign(buffer, static_cast<std::size_t>(out - buffer));
         return true;
     }
@@ -75,7 +79,8 @@ CharacterSet Ascii(std::string_view name) {
     CharacterSet set;
     set.Name = std::string(name);
     set.Utf8 = false;
-    for (int code = 0; code < 256; ++code) set.Glyphs[code] = std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code)));
+    for (int code = 0; code < 256; ++code)
+        set.Glyphs[code] = std::string(1, AsciiStandIn(static_cast<std::uint8_t>(code)));
     set.Input.Utf8 = false;
     set.Input.HighBytes.fill(InputCharacters::NoKey);
     return set;
@@ -98,7 +103,8 @@ CharacterSet CharacterSetNamed(std::string_view name) {
     if (IsUtf8Name(name)) {
         CharacterSet set;
         set.Name = std::string(name);
-        for (int code = 0; code < 256; ++code) set.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
+        for (int code = 0; code < 256; ++code)
+            set.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
         return set;
     }
     const std::string setName(name);
@@ -109,20 +115,25 @@ CharacterSet CharacterSetNamed(std::string_view name) {
     // The set must be a superset of ASCII, or nothing is written right.
     for (int code = 0x20; code < 0x7F; ++code) {
         std::string bytes;
-        if (!toSet.Convert(std::string(1, static_cast<char>(code)), bytes) || bytes != std::string(1, static_cast<char>(code)))
+        if (!toSet.Convert(std::string(1, static_cast<char>(code)), bytes) ||
+            bytes != std::string(1, static_cast<char>(code)))
             return set;
     }
     for (int code = 0; code < 256; ++code) {
         std::string bytes;
         // A blank glyph (codes 0, 32 and 255) is a plain blank everywhere.
         if (code == 0 || code == 0xFF) continue;
-        if (toSet.Convert(CodePage437Utf8(static_cast<std::uint8_t>(code)), bytes) && bytes.size() == 1)
+        if (toSet.Convert(CodePage437Utf8(static_cast<std::uint8_t>(code)), bytes) &&
+            bytes.size() == 1)
             set.Glyphs[code] = bytes;
     }
     for (int byte = 0x80; byte < 0x100; ++byte) {
         std::string utf32;
-        if (!fromSet.Convert(std::string(1, static_cast<char>(byte)), utf32) || utf32.size() != 4) continue;
-        const auto unit = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(utf32[i])); };
+        if (!fromSet.Convert(std::string(1, static_cast<char>(byte)), utf32) || utf32.size() != 4)
+            continue;
+        const auto unit = [&](int i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(utf32[i]));
+        };
         const char32_t character = unit(0) | unit(1) << 8 | unit(2) << 16 | unit(3) << 24;
         if (character >= 0x80 && character <= 0x9F) {
             set.Input.HighBytes[byte - 0x80] = InputCharacters::C1Control;

@@ -42,12 +42,14 @@ bool IsIntermediate(unsigned char byte) { return byte >= 0x20 && byte <= 0x2F; }
 
 enum Modifier : int { Shift = 1, Alt = 2, Control = 4 };
 
+// clang-format off
 enum class Key : std::uint8_t {
     None,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete,
     BackTab,
 };
+// clang-format on
 
 struct NamedKey {
     Key Which = Key::None;
@@ -66,8 +68,8 @@ struct CursorCodes {
     std::uint8_t Plain, WithControl, WithAlt;
 };
 constexpr CursorCodes CursorKeyCodes[] = {
-    {scan::Home, 0x77, 0x97},   {scan::Up, 0x8D, 0x98},     {scan::PageUp, 0x84, 0x99},
-    {scan::Left, 0x73, 0x9B},   {scan::Right, 0x74, 0x9D},  {scan::End, 0x75, 0x9F},
+    {scan::Home, 0x77, 0x97},   {scan::Up, 0x8D, 0x98},       {scan::PageUp, 0x84, 0x99},
+    {scan::Left, 0x73, 0x9B},   {scan::Right, 0x74, 0x9D},    {scan::End, 0x75, 0x9F},
     {scan::Down, 0x91, 0xA0},   {scan::PageDown, 0x76, 0xA1}, {scan::Insert, 0x92, 0xA2},
     {scan::Delete, 0x93, 0xA3},
 };
@@ -81,7 +83,10 @@ std::uint8_t ScanCodeOf(NamedKey key) {
     const int which = static_cast<int>(key.Which);
     if (key.Which >= Key::F1 && key.Which <= Key::F10) {
         const int index = which - static_cast<int>(Key::F1);
-        const std::uint8_t base = alt ? scan::AltF1 : control ? scan::ControlF1 : shift ? scan::ShiftF1 : scan::F1;
+        const std::uint8_t base = alt       ? scan::AltF1
+                                  : control ? scan::ControlF1
+                                  : shift   ? scan::ShiftF1
+                                            : scan::F1;
         return static_cast<std::uint8_t>(base + index);
     }
     if (key.Which == Key::F11 || key.Which == Key::F12) {
@@ -95,7 +100,8 @@ std::uint8_t ScanCodeOf(NamedKey key) {
         const CursorCodes& codes = CursorKeyCodes[which - static_cast<int>(Key::Home)];
         return alt ? codes.WithAlt : control ? codes.WithControl : codes.Plain;
     }
-    if (key.Which == Key::BackTab) return alt ? scan::AltTab : control ? scan::ControlTab : scan::ShiftTab;
+    if (key.Which == Key::BackTab)
+        return alt ? scan::AltTab : control ? scan::ControlTab : scan::ShiftTab;
     return 0;
 }
 
@@ -142,9 +148,17 @@ NamedKey TildeKey(int number) {
             return {Key::PageUp, 0};
         case 6:
             return {Key::PageDown, 0};
-        case 11: case 12: case 13: case 14: case 15:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 15:
             return {static_cast<Key>(static_cast<int>(Key::F1) + number - 11), 0};
-        case 17: case 18: case 19: case 20: case 21:
+        case 17:
+        case 18:
+        case 19:
+        case 20:
+        case 21:
             return {static_cast<Key>(static_cast<int>(Key::F6) + number - 17), 0};
         case 23:
             return {Key::F11, 0};
@@ -158,7 +172,10 @@ NamedKey TildeKey(int number) {
             return {Key::F5, Shift};
         case 29:
             return {Key::F6, Shift};
-        case 31: case 32: case 33: case 34:
+        case 31:
+        case 32:
+        case 33:
+        case 34:
             return {static_cast<Key>(static_cast<int>(Key::F7) + number - 31), Shift};
         default:
             return {};
@@ -168,28 +185,44 @@ NamedKey TildeKey(int number) {
 // The keys whose CSI and SS3 forms share a final letter.
 Key LetterKey(unsigned char final) {
     switch (final) {
-        case 'A': return Key::Up;
-        case 'B': return Key::Down;
-        case 'C': return Key::Right;
-        case 'D': return Key::Left;
-        case 'H': return Key::Home;
-        case 'F': return Key::End;
-        case 'P': return Key::F1;
-        case 'Q': return Key::F2;
-        case 'R': return Key::F3;
-        case 'S': return Key::F4;
-        default: return Key::None;
+        case 'A':
+            return Key::Up;
+        case 'B':
+            return Key::Down;
+        case 'C':
+            return Key::Right;
+        case 'D':
+            return Key::Left;
+        case 'H':
+            return Key::Home;
+        case 'F':
+            return Key::End;
+        case 'P':
+            return Key::F1;
+        case 'Q':
+            return Key::F2;
+        case 'R':
+            return Key::F3;
+        case 'S':
+            return Key::F4;
+        default:
+            return Key::None;
     }
 }
 
 // rxvt's Shift (CSI a..d) and Ctrl (SS3 a..d) with the cursor keys.
 Key RxvtCursorKey(unsigned char final) {
     switch (final) {
-        case 'a': return Key::Up;
-        case 'b': return Key::Down;
-        case 'c': return Key::Right;
-        case 'd': return Key::Left;
-        default: return Key::None;
+        case 'a':
+            return Key::Up;
+        case 'b':
+            return Key::Down;
+        case 'c':
+            return Key::Right;
+        case 'd':
+            return Key::Left;
+        default:
+            return Key::None;
     }
 }
 
@@ -198,7 +231,8 @@ char UnshiftedKey(char character) {
     static constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"<>?~";
     static constexpr std::string_view Plain = "1234567890-=[]\\;',./`";
     if (character >= 'A' && character <= 'Z') return static_cast<char>(character - 'A' + 'a');
-    if (const auto place = Shifted.find(character); place != std::string_view::npos) return Plain[place];
+    if (const auto place = Shifted.find(character); place != std::string_view::npos)
+        return Plain[place];
     return character;
 }
 
@@ -206,7 +240,8 @@ char ShiftedKey(char character) {
     static constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"<>?~";
     static constexpr std::string_view Plain = "1234567890-=[]\\;',./`";
     if (character >= 'a' && character <= 'z') return static_cast<char>(character - 'a' + 'A');
-    if (const auto place = Plain.find(character); place != std::string_view::npos) return Shifted[place];
+    if (const auto place = Plain.find(character); place != std::string_view::npos)
+        return Shifted[place];
     return character;
 }
 
@@ -215,13 +250,19 @@ char ShiftedKey(char character) {
 Item ModifiedCharacter(std::size_t length, long code, int modifiers) {
     if ((modifiers & Alt) != 0) {
         switch (code) {
-            case 27: return WithEvent(length, Extended(scan::AltEscape));
+            case 27:
+                return WithEvent(length, Extended(scan::AltEscape));
             case 8:
-            case 127: return WithEvent(length, Extended(scan::AltBackspace));
-            case 13: return WithEvent(length, Extended(scan::AltEnter));
-            case 9: return WithEvent(length, Extended(scan::AltTab));
-            case ' ': return WithEvent(length, Character(' '));
-            default: break;
+            case 127:
+                return WithEvent(length, Extended(scan::AltBackspace));
+            case 13:
+                return WithEvent(length, Extended(scan::AltEnter));
+            case 9:
+                return WithEvent(length, Extended(scan::AltTab));
+            case ' ':
+                return WithEvent(length, Character(' '));
+            default:
+                break;
         }
         if (code > ' ' && code < 0x7F) {
             if (const std::uint8_t alt = AltScanCode(static_cast<char>(code)); alt != 0)
@@ -237,30 +278,48 @@ Item ModifiedCharacter(std::size_t length, long code, int modifiers) {
                 return WithEvent(length, Character(static_cast<std::uint8_t>(key - 'a' + 1)));
             }
             switch (key) {
-                case '2': return WithEvent(length, Extended(scan::ControlAt));
-                case '6': return WithEvent(length, Character(0x1E));
-                case '-': return WithEvent(length, Character(0x1F));
-                case '[': return WithEvent(length, Character(0x1B));
-                case '\\': return WithEvent(length, Character(0x1C));
-                case ']': return WithEvent(length, Character(0x1D));
-                case ' ': return WithEvent(length, Character(' '));
-                case 13: return WithEvent(length, Character(10));
+                case '2':
+                    return WithEvent(length, Extended(scan::ControlAt));
+                case '6':
+                    return WithEvent(length, Character(0x1E));
+                case '-':
+                    return WithEvent(length, Character(0x1F));
+                case '[':
+                    return WithEvent(length, Character(0x1B));
+                case '\\':
+                    return WithEvent(length, Character(0x1C));
+                case ']':
+                    return WithEvent(length, Character(0x1D));
+                case ' ':
+                    return WithEvent(length, Character(' '));
+                case 13:
+                    return WithEvent(length, Character(10));
                 case 8:
-                case 127: return WithEvent(length, Character(127));
-                case 9: return WithEvent(length, Extended(scan::ControlTab));
-                case 27: return WithEvent(length, Character(27));
-                default: break;
+                case 127:
+                    return WithEvent(length, Character(127));
+                case 9:
+                    return WithEvent(length, Extended(scan::ControlTab));
+                case 27:
+                    return WithEvent(length, Character(27));
+                default:
+                    break;
             }
         }
         return Taken(length);
     }
     switch (code) {
-        case 9: return (modifiers & Shift) != 0 ? WithEvent(length, Extended(scan::ShiftTab)) : WithEvent(length, Character(9));
-        case 13: return WithEvent(length, Character(13));
+        case 9:
+            return (modifiers & Shift) != 0 ? WithEvent(length, Extended(scan::ShiftTab))
+                                            : WithEvent(length, Character(9));
+        case 13:
+            return WithEvent(length, Character(13));
         case 8:
-        case 127: return WithEvent(length, Character(8));
-        case 27: return WithEvent(length, Character(27));
-        default: break;
+        case 127:
+            return WithEvent(length, Character(8));
+        case 27:
+            return WithEvent(length, Character(27));
+        default:
+            break;
     }
     if (code < 0x20 || code == 0x7F || code > 0x10FFFF) return Taken(length);
     if ((modifiers & Shift) != 0 && code < 0x80) code = ShiftedKey(static_cast<char>(code));
@@ -312,7 +371,8 @@ Item ControlSequence(std::size_t length, std::string_view parameters, unsigned c
     switch (final) {
         case '~': {
             if (first == 27 && values.Count == 3)
-                return ModifiedCharacter(length, values.Values[2], ModifiersOf(static_cast<int>(values.Values[1])));
+                return ModifiedCharacter(length, values.Values[2],
+                                         ModifiersOf(static_cast<int>(values.Values[1])));
             NamedKey key = TildeKey(static_cast<int>(first));
             key.Modifiers |= modifiers;
             return WithKey(length, key);
@@ -336,7 +396,8 @@ Item ControlSequence(std::size_t length, std::string_view parameters, unsigned c
     if (const Key letter = LetterKey(final); letter != Key::None) {
         // "CSI 1 ; m A" in xterm's form, "CSI m A" in older ones.
         if (values.Count >= 2 && first > 1) return Taken(length);
-        const int letterModifiers = values.Count == 1 ? ModifiersOf(static_cast<int>(first)) : modifiers;
+        const int letterModifiers =
+            values.Count == 1 ? ModifiersOf(static_cast<int>(first)) : modifiers;
         return WithKey(length, {letter, letterModifiers});
     }
     if (const Key rxvt = RxvtCursorKey(final); rxvt != Key::None && parameters.empty()) {
@@ -355,7 +416,8 @@ struct SequenceBody {
     bool RxvtShift = false;  // "CSI n $": the "$" is the final byte
 };
 
-SequenceBody ScanSequenceBody(std::string_view text, std::size_t start, std::size_t base, bool rxvtShift) {
+SequenceBody ScanSequenceBody(std::string_view text, std::size_t start, std::size_t base,
+                              bool rxvtShift) {
     SequenceBody body;
     body.End = start;
     bool intermediate = false;
@@ -398,7 +460,8 @@ Item ParseControlSequence(std::string_view text, std::size_t start, std::size_t 
             if (end + 1 == text.size()) return Unfinished;
             const unsigned char letter = At(text, end + 1);
             if (letter >= 'A' && letter <= 'E')
-                return WithKey(end + 2, {static_cast<Key>(static_cast<int>(Key::F1) + letter - 'A'), 0});
+                return WithKey(end + 2,
+                               {static_cast<Key>(static_cast<int>(Key::F1) + letter - 'A'), 0});
             return Taken(end + 2);
         }
         if (final == 'M') {  // an X10 mouse report: button, column, row
@@ -424,8 +487,10 @@ Item ParseSingleShift(std::string_view text, std::size_t start, std::size_t base
     Parameters values;
     if (!ParseParameters(text.substr(start, end - start), values)) return Taken(end + 1);
     const int modifiers = ModifiersOf(static_cast<int>(values.Values[values.Count >= 2 ? 1 : 0]));
-    if (const Key letter = LetterKey(final); letter != Key::None) return WithKey(end + 1, {letter, modifiers});
-    if (const Key rxvt = RxvtCursorKey(final); rxvt != Key::None) return WithKey(end + 1, {rxvt, Control});
+    if (const Key letter = LetterKey(final); letter != Key::None)
+        return WithKey(end + 1, {letter, modifiers});
+    if (const Key rxvt = RxvtCursorKey(final); rxvt != Key::None)
+        return WithKey(end + 1, {rxvt, Control});
     if (final == 'M') return WithEvent(end + 1, Character(13));
     if (final >= 'j' && final <= 'y') {
         static constexpr char Keypad[] = "*+,-./0123456789";
@@ -475,12 +540,16 @@ StringStep StepString(KeyDecoder::Skip& state, std::uint8_t& continuations,
     if (byte >= 0x80) {
         if (characters.Utf8) {
             if (byte == StringTerminator) return StringStep::End;
-            std::uint8_t length = byte >= 0xC2 && byte <= 0xDF ? 2 : byte >= 0xE0 && byte <= 0xEF ? 3 : byte >= 0xF0 && byte <= 0xF4 ? 4 : 0;
+            std::uint8_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                                  : byte >= 0xE0 && byte <= 0xEF ? 3
+                                  : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                                 : 0;
             if (length != 0) {
                 state = Skip::StringUtf8Lead;
                 continuations = static_cast<std::uint8_t>((length - 1) | (byte == 0xC2 ? 0x80 : 0));
             }
-        } else if (byte == StringTerminator && characters.HighBytes[byte - 0x80] == InputCharacters::C1Control) {
+        } else if (byte == StringTerminator &&
+                   characters.HighBytes[byte - 0x80] == InputCharacters::C1Control) {
             return StringStep::End;
         }
     }
@@ -557,11 +626,13 @@ Item LocaleCharacter(const InputCharacters& characters, std::string_view text) {
         character = (character << 6) | (continuation & 0x3F);
     }
     const int code = CodePage437FromUnicode(character);
-    return code >= 0 ? WithEvent(length, Character(static_cast<std::uint8_t>(code))) : Taken(length);
+    return code >= 0 ? WithEvent(length, Character(static_cast<std::uint8_t>(code)))
+                     : Taken(length);
 }
 
 // What follows a C1 introducer of introducerLength bytes.
-Item AfterC1(const InputCharacters& characters, std::string_view text, int code, std::size_t introducerLength);
+Item AfterC1(const InputCharacters& characters, std::string_view text, int code,
+             std::size_t introducerLength);
 
 // Decodes the item at the front of text.
 Item DecodeOne(const InputCharacters& characters, std::string_view text) {
@@ -590,9 +661,9 @@ Item DecodeOne(const InputCharacters& characters, std::string_view text) {
                 if (text.size() < 3) return Unfinished;
                 const unsigned char third = At(text, 2);
                 if (third != '[' && third != 'O') return WithEvent(1, Character(27));
-                const Item inner = third == '[' ? ParseControlSequence(text.substr(1), 2, 1)
-                                                : text.size() < 4 ? Unfinished
-                                                                  : ParseSingleShift(text.substr(1), 2, 1);
+                const Item inner = third == '['      ? ParseControlSequence(text.substr(1), 2, 1)
+                                   : text.size() < 4 ? Unfinished
+                                                     : ParseSingleShift(text.substr(1), 2, 1);
                 if (inner.Length == 0) return Unfinished;
                 if (inner.Named.Which != Key::None) {
                     NamedKey key = inner.Named;
@@ -649,7 +720,8 @@ Item DecodeOne(const InputCharacters& characters, std::string_view text) {
     return LocaleCharacter(characters, text);
 }
 
-Item AfterC1(const InputCharacters& characters, std::string_view text, int code, std::size_t introducerLength) {
+Item AfterC1(const InputCharacters& characters, std::string_view text, int code,
+             std::size_t introducerLength) {
     switch (code) {
         case ControlSequenceIntroducer:
             return ParseControlSequence(text, introducerLength);
@@ -683,8 +755,8 @@ Item AfterC1(const InputCharacters& characters, std::string_view text, int code,
 
 // Where the item at the front of text would leave a control string's
 // scanner at the end of text, when the item is a control string.
-bool StringStateAtEnd(const InputCharacters& characters, std::string_view text, KeyDecoder::Skip& state,
-                      std::uint8_t& continuations) {
+bool StringStateAtEnd(const InputCharacters& characters, std::string_view text,
+                      KeyDecoder::Skip& state, std::uint8_t& continuations) {
     std::size_t start = 0;
     const unsigned char byte = At(text, 0);
     if (byte == Escape && text.size() >= 3) {
@@ -701,7 +773,8 @@ bool StringStateAtEnd(const InputCharacters& characters, std::string_view text, 
     if (start == 0) return false;
     state = KeyDecoder::Skip::String;
     continuations = 0;
-    for (std::size_t at = start; at < text.size(); ++at) StepString(state, continuations, characters, At(text, at));
+    for (std::size_t at = start; at < text.size(); ++at)
+        StepString(state, continuations, characters, At(text, at));
     return true;
 }
 
@@ -737,7 +810,8 @@ std::size_t SkipLongItem(KeyDecoder& decoder, std::string_view bytes, bool& resu
     if (decoder.Skipping == Skip::SequenceTail) {
         // The rest of an over-long sequence: its parameter and intermediate
         // bytes, then the final byte, are dropped with it.
-        while (at < bytes.size() && (IsParameter(At(bytes, at)) || IsIntermediate(At(bytes, at)))) ++at;
+        while (at < bytes.size() && (IsParameter(At(bytes, at)) || IsIntermediate(At(bytes, at))))
+            ++at;
         if (at < bytes.size()) {
             decoder.Skipping = Skip::Nothing;
             if (IsFinal(At(bytes, at))) ++at;
@@ -746,7 +820,8 @@ std::size_t SkipLongItem(KeyDecoder& decoder, std::string_view bytes, bool& resu
     }
     std::uint8_t continuations = decoder.SkipContinuations;
     for (; at < bytes.size(); ++at) {
-        const StringStep step = StepString(decoder.Skipping, continuations, decoder.Characters, At(bytes, at));
+        const StringStep step =
+            StepString(decoder.Skipping, continuations, decoder.Characters, At(bytes, at));
         if (step == StringStep::End) {
             decoder.Skipping = Skip::Nothing;
             return at + 1;
@@ -767,7 +842,8 @@ std::uint8_t AltScanCode(char character) {
     static constexpr std::string_view Rows[] = {"qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
     static constexpr std::uint8_t RowStarts[] = {0x10, 0x1E, 0x2B};
     character = UnshiftedKey(character);
-    if (character >= '1' && character <= '9') return static_cast<std::uint8_t>(0x78 + character - '1');
+    if (character >= '1' && character <= '9')
+        return static_cast<std::uint8_t>(0x78 + character - '1');
     if (character == '0') return 0x81;
     if (character == '-') return 0x82;
     if (character == '=') return 0x83;
@@ -785,7 +861,8 @@ void DiscardPending(KeyDecoder& decoder) {
     decoder.SkipContinuations = 0;
 }
 
-std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes, int quietMilliseconds) {
+std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes,
+                                 int quietMilliseconds) {
     Events events;
     if (quietMilliseconds >= EscapeDelayMilliseconds) Settle(decoder, events);
     std::string resumed;

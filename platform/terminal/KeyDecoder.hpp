@@ -56,8 +56,8 @@ inline constexpr std::size_t LongestSequence = 64;
 
 // How the bytes 0x80-0xFF of the keyboard read.
 struct InputCharacters {
-    static constexpr std::int16_t NoKey = -1;       // a character the PC has no key for
-    static constexpr std::int16_t C1Control = -2;   // a C1 control
+    static constexpr std::int16_t NoKey = -1;      // a character the PC has no key for
+    static constexpr std::int16_t C1Control = -2;  // a C1 control
     bool Utf8 = true;
     // For a single-byte set: each byte 0x80-0xFF as a code page 437 code,
     // NoKey or C1Control.
@@ -92,7 +92,7 @@ void DiscardPending(KeyDecoder& decoder);
 
 // PC scan codes of the extended keys.
 namespace scan {
-inline constexpr std::uint8_t F1 = 0x3B;  // F1 to F10 are 0x3B to 0x44
+inline constexpr std::uint8_t F1 = 0x3B;         // F1 to F10 are 0x3B to 0x44
 inline constexpr std::uint8_t ShiftF1 = 0x54;    // to 0x5D
 inline constexpr std::uint8_t ControlF1 = 0x5E;  // to 0x67
 inline constexpr std::uint8_t AltF1 = 0x68;      // to 0x71

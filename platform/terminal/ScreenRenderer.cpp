@@ -28,19 +28,21 @@ using platform::ScreenColumns;
 using platform::ScreenImage;
 using platform::ScreenRows;
 
-void SetLook(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture, const Look& look) {
+void SetLook(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+             const Look& look) {
     out += LookChange(terminal, picture.CurrentLook, look);
     picture.CurrentLook = look;
 }
 
-std::string_view GlyphOf(const TerminalDescription& terminal, const platform::Cell& cell, const Look& look) {
+std::string_view GlyphOf(const TerminalDescription& terminal, const platform::Cell& cell,
+                         const Look& look) {
     return look.Hidden ? std::string_view(" ") : std::string_view(terminal.Glyphs[cell.Character]);
 }
 
 // The bytes that rewrite the cells between the cursor and column: only when
 // each of them is in the look in force, so that nothing else changes.
-bool GapRewrite(const TerminalDescription& terminal, const TerminalPicture& picture, const ScreenImage& image,
-                int column, int row, std::string& bytes) {
+bool GapRewrite(const TerminalDescription& terminal, const TerminalPicture& picture,
+                const ScreenImage& image, int column, int row, std::string& bytes) {
     bytes.clear();
     for (int c = picture.CursorColumn; c < column; ++c) {
         const platform::Cell& cell = image.Cells[row - 1][c - 1];
@@ -72,7 +74,8 @@ void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPictu
             consider(terminal.CursorRight[distance]);
             if (distance <= 4) consider(Repeated(terminal.CursorRight1, distance));
             std::string rewrite;
-            if (image != nullptr && GapRewrite(terminal, picture, *image, column, row, rewrite)) consider(rewrite);
+            if (image != nullptr && GapRewrite(terminal, picture, *image, column, row, rewrite))
+                consider(rewrite);
         } else {
             consider(terminal.CursorLeft[-distance]);
             if (distance >= -4) consider(Repeated(terminal.CursorLeft1, -distance));
@@ -90,7 +93,8 @@ void DrawCell(std::string& out, const TerminalDescription& terminal, TerminalPic
     // On a terminal that wraps at once, the bottom right cell of an 80 by
     // 25 terminal would scroll it: written with the wrap off, or not at all.
     const bool lastCell = column == size.Columns && row == size.Rows;
-    if (lastCell && terminal.EagerWrap && (terminal.WrapOff.empty() || terminal.WrapOn.empty())) return;
+    if (lastCell && terminal.EagerWrap && (terminal.WrapOff.empty() || terminal.WrapOn.empty()))
+        return;
     MoveTo(out, terminal, picture, &image, column, row);
     const Look look = LookOf(terminal, cell.Attribute);
     SetLook(out, terminal, picture, look);
@@ -103,7 +107,8 @@ void DrawCell(std::string& out, const TerminalDescription& terminal, TerminalPic
 }
 
 // Starts a picture from a cleared terminal.
-void ClearTerminal(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture) {
+void ClearTerminal(std::string& out, const TerminalDescription& terminal,
+                   TerminalPicture& picture) {
     out += terminal.Reset;
     out += terminal.DefaultColours;
     out += terminal.HideCursor;
@@ -143,8 +148,8 @@ std::string SmallTerminalNotice(TerminalSize size) {
     return out;
 }
 
-std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& picture, const ScreenImage& image,
-                         TerminalSize size) {
+std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& picture,
+                         const ScreenImage& image, TerminalSize size) {
     std::string out;
     if (TooSmall(size)) {
         if (!picture.NoticeShown || picture.NoticeSize.Columns != size.Columns ||

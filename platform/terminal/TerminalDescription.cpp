@@ -16,8 +16,12 @@ using platform::ScreenRows;
 // cyan, white).
 constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int ForegroundCode(int colour) { return colour < 8 ? 30 + AnsiColour[colour] : 90 + AnsiColour[colour - 8]; }
-int BackgroundCode(int colour) { return colour < 8 ? 40 + AnsiColour[colour] : 100 + AnsiColour[colour - 8]; }
+int ForegroundCode(int colour) {
+    return colour < 8 ? 30 + AnsiColour[colour] : 90 + AnsiColour[colour - 8];
+}
+int BackgroundCode(int colour) {
+    return colour < 8 ? 40 + AnsiColour[colour] : 100 + AnsiColour[colour - 8];
+}
 
 void AddParameter(std::string& out, bool& first, int code) {
     out += first ? "\x1b[" : ";";
@@ -57,7 +61,8 @@ TerminalDescription AnsiTerminal() {
                 "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
         }
     }
-    for (int code = 0; code < 256; ++code) terminal.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
+    for (int code = 0; code < 256; ++code)
+        terminal.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
     return terminal;
 }
 
@@ -95,7 +100,8 @@ Look LookOf(const TerminalDescription& terminal, std::uint8_t attribute) {
     return look;
 }
 
-std::string LookChange(const TerminalDescription& terminal, const std::optional<Look>& from, const Look& to) {
+std::string LookChange(const TerminalDescription& terminal, const std::optional<Look>& from,
+                       const Look& to) {
     // A hidden cell is drawn as a blank in the terminal's own colours.
     Look wanted = to;
     if (wanted.Hidden) wanted = Look{};
@@ -116,7 +122,8 @@ std::string LookChange(const TerminalDescription& terminal, const std::optional<
                 AddParameter(out, first, BackgroundCode(wanted.Background));
             }
             if (had.Bold != wanted.Bold) AddParameter(out, first, wanted.Bold ? 1 : 22);
-            if (had.Underline != wanted.Underline) AddParameter(out, first, wanted.Underline ? 4 : 24);
+            if (had.Underline != wanted.Underline)
+                AddParameter(out, first, wanted.Underline ? 4 : 24);
             if (had.Blink != wanted.Blink) AddParameter(out, first, wanted.Blink ? 5 : 25);
             if (had.Reverse != wanted.Reverse) AddParameter(out, first, wanted.Reverse ? 7 : 27);
             return out + 'm';

@@ -34,8 +34,8 @@ enum class Palette : std::uint8_t { Colours16, Colours8, Monochrome };
 struct TerminalDescription {
     std::string Name = "xterm-256color";
     Palette Colours = Palette::Colours16;
-    bool Blink = true;               // blinking text blinks
-    bool BrightBackgrounds = true;   // backgrounds 8-15 (for the blink bit, where Blink is false)
+    bool Blink = true;              // blinking text blinks
+    bool BrightBackgrounds = true;  // backgrounds 8-15 (for the blink bit, where Blink is false)
     // The attributes are ECMA-48 SGR parameters that combine in one
     // "ESC [ ... m"; with colours, 22, 24, 25 and 27 switch them off.
     bool AnsiAttributes = true;
@@ -44,7 +44,7 @@ struct TerminalDescription {
     // VT100s): the bottom right cell would scroll the screen.
     bool EagerWrap = false;
 
-    std::string Clear = "\x1b[H\x1b[2J";   // clears the screen, cursor to the top left
+    std::string Clear = "\x1b[H\x1b[2J";  // clears the screen, cursor to the top left
     std::string Reset = "\x1b[0m";        // all attributes off
     std::string Bold = "\x1b[1m", BlinkOn = "\x1b[5m", Reverse = "\x1b[7m", Underline = "\x1b[4m";
     std::array<std::string, 16> Foreground;  // by PC colour number
@@ -85,7 +85,8 @@ Look LookOf(const TerminalDescription& terminal, std::uint8_t attribute);
 
 // The bytes that switch the terminal from the look it has (nullopt when not
 // known) to the look wanted.
-std::string LookChange(const TerminalDescription& terminal, const std::optional<Look>& from, const Look& to);
+std::string LookChange(const TerminalDescription& terminal, const std::optional<Look>& from,
+                       const Look& to);
 
 // Reads the description of the terminal named by term from the terminfo
 // database (libtinfo), with the glyphs of the character set given. Without

@@ -39,8 +39,6 @@
 #include <deque>
 #include <string>
 
-#include <sys/stat.h>
-
 #include "CharacterSet.hpp"
 #include "KeyDecoder.hpp"
 #include "PauseDeadline.hpp"
@@ -340,12 +338,10 @@ void ReadTerminal() {
     }
 }
 
-// Whether the standard output stream writes to the program's terminal.
-bool StandardOutputIsTheTerminal() {
-    struct stat output {}, tty {};
-    return fstat(STDOUT_FILENO, &output) == 0 && fstat(host.Tty, &tty) == 0 && S_ISCHR(output.st_mode) &&
-           output.st_rdev == tty.st_rdev;
-}
+// Whether the standard output stream writes to the program's terminal:
+// its controlling terminal, which /dev/tty is. (The device numbers do not
+// tell: a file opened as /dev/tty reports those of /dev/tty.)
+bool StandardOutputIsTheTerminal() { return tcgetsid(STDOUT_FILENO) != -1; }
 
 }  // namespace
 
@@ -356,11 +352,12 @@ StartUpState HostStartUp() {
                      program_invocation_short_name, std::strerror(errno));
         std::exit(1);
     }
-    const terminal::CharacterSet characters = terminal::CharacterSetNamed(terminal::LocaleCharacterSetName());
+    const terminal::CharacterSet characters =
+        terminal::CharacterSetNamed(terminal::LocaleCharacterSetName());
     const char* noColour = std::getenv("NO_COLOR");
     std::string problem;
-    auto description = terminal::DescribeTerminal(std::getenv("TERM"), noColour != nullptr && *noColour != '\0',
-                                                   characters.Glyphs, problem);
+    auto description = terminal::DescribeTerminal(
+        std::getenv("TERM"), noColour != nullptr && *noColour != '\0', characters.Glyphs, problem);
     if (!description) {
         std::fprintf(stderr, "%s: this program needs a terminal that can place its cursor; %s\n",
                      program_invocation_short_name, problem.c_str());
@@ -509,8 +506,9 @@ void HostExit(int code, std::string_view standardOutput) {
         if (host.HaveImage && host.Picture.Known) {
             bytes = terminal::RenderCursorPlace(host.Terminal, host.Picture, host.Last);
             if (stop && StandardOutputIsTheTerminal()) {
-                bytes += terminal::LookChange(host.Terminal, host.Picture.CurrentLook,
-                                              terminal::LookOf(host.Terminal, host.Last.TextAttribute));
+                bytes +=
+                    terminal::LookChange(host.Terminal, host.Picture.CurrentLook,
+                                         terminal::LookOf(host.Terminal, host.Last.TextAttribute));
             }
         }
         WriteAll(host.Tty, bytes);

@@ -71,12 +71,17 @@ std::string Filled(const std::string& capability, int first, int second = 0) {
 
 // The terminal's attribute strings are the ECMA-48 SGR sequences, which
 // then combine in one sequence.
-bool SpeaksAnsiAttributes(const TerminalDescription& terminal, const std::string& setaf, const std::string& setab) {
-    static const std::string Resets[] = {"\x1b[m", "\x1b[0m", "\x1b(B\x1b[m", "\x1b(B\x1b[0m", "\x1b[m\x0f", "\x1b[0m\x0f", "\x1b[0;10m"};
+bool SpeaksAnsiAttributes(const TerminalDescription& terminal, const std::string& setaf,
+                          const std::string& setab) {
+    static const std::string Resets[] = {"\x1b[m",        "\x1b[0m",    "\x1b(B\x1b[m",
+                                         "\x1b(B\x1b[0m", "\x1b[m\x0f", "\x1b[0m\x0f",
+                                         "\x1b[0;10m"};
     bool reset = false;
     for (const std::string& form : Resets) reset = reset || terminal.Reset == form;
     if (!reset) return false;
-    const auto either = [](const std::string& have, const char* ansi) { return have.empty() || have == ansi; };
+    const auto either = [](const std::string& have, const char* ansi) {
+        return have.empty() || have == ansi;
+    };
     if (!either(terminal.Bold, "\x1b[1m") || !either(terminal.BlinkOn, "\x1b[5m") ||
         !either(terminal.Reverse, "\x1b[7m") || !either(terminal.Underline, "\x1b[4m")) {
         return false;
@@ -99,14 +104,16 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
     }
     int error = 0;
     if (setupterm(term, -1, &error) != 0) {  // OK is the screen library's
-        problem = error == -1 ? "the terminfo database cannot be found"
-                              : "the terminfo database has no terminal named \"" + std::string(term) + "\"";
+        problem = error == -1
+                      ? "the terminfo database cannot be found"
+                      : "the terminfo database has no terminal named \"" + std::string(term) + "\"";
         return std::nullopt;
     }
     TerminalDescription terminal;
     terminal.Name = term;
     const std::string cup = Capability("cup");
-    if (cup.empty() || tigetflag(const_cast<char*>("hc")) > 0 || tigetflag(const_cast<char*>("gn")) > 0) {
+    if (cup.empty() || tigetflag(const_cast<char*>("hc")) > 0 ||
+        tigetflag(const_cast<char*>("gn")) > 0) {
         problem = "the terminal \"" + std::string(term) + "\" cannot place its cursor";
         del_curterm(cur_term);
         return std::nullopt;
@@ -145,11 +152,14 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
         terminal.BrightBackgrounds = colours >= 16;
         const int shown = colours >= 16 ? 16 : 8;
         for (int colour = 0; colour < shown; ++colour) {
-            const int number = ansiColours ? (colour < 8 ? AnsiColour[colour] : 8 + AnsiColour[colour - 8]) : colour;
+            const int number = ansiColours
+                                   ? (colour < 8 ? AnsiColour[colour] : 8 + AnsiColour[colour - 8])
+                                   : colour;
             terminal.Foreground[colour] = Filled(ansiColours ? setaf : setf, number);
             terminal.Background[colour] = Filled(ansiColours ? setab : setb, number);
         }
-        if (noColourVideo > 0 && (noColourVideo & NoColourBold) != 0 && terminal.Colours == Palette::Colours8)
+        if (noColourVideo > 0 && (noColourVideo & NoColourBold) != 0 &&
+            terminal.Colours == Palette::Colours8)
             terminal.Bold.clear();
     }
     const bool blinkMixes = terminal.Colours == Palette::Monochrome || noColourVideo < 0 ||

@@ -33,7 +33,8 @@ using calculex::platform::KeyEvent;
 
 namespace calculex::platform {
 bool operator==(const KeyEvent& left, const KeyEvent& right) {
-    return left.Character == right.Character && left.ScanCode == right.ScanCode && left.Break == right.Break;
+    return left.Character == right.Character && left.ScanCode == right.ScanCode &&
+           left.Break == right.Break;
 }
 }  // namespace calculex::platform
 
@@ -80,15 +81,18 @@ std::vector<KeyEvent> Decode(const terminal::InputCharacters& characters,
 
 // Decodes in one read, in two at every split and one byte a read, and
 // returns the events of one read after checking that the others agree.
-std::vector<KeyEvent> DecodeEveryWay(const terminal::InputCharacters& characters, std::string_view bytes) {
+std::vector<KeyEvent> DecodeEveryWay(const terminal::InputCharacters& characters,
+                                     std::string_view bytes) {
     const std::vector<KeyEvent> whole = Decode(characters, {bytes}, bytes, bytes.size());
     for (std::size_t split = 1; split < bytes.size(); ++split) {
-        if (Decode(characters, {bytes.substr(0, split), bytes.substr(split)}, bytes, split) != whole)
+        if (Decode(characters, {bytes.substr(0, split), bytes.substr(split)}, bytes, split) !=
+            whole)
             Fail("a split read decodes differently", bytes, split);
     }
     std::vector<std::string_view> single;
     for (std::size_t at = 0; at < bytes.size(); ++at) single.push_back(bytes.substr(at, 1));
-    if (Decode(characters, single, bytes, 1) != whole) Fail("one byte per read decodes differently", bytes, 1);
+    if (Decode(characters, single, bytes, 1) != whole)
+        Fail("one byte per read decodes differently", bytes, 1);
     return whole;
 }
 
@@ -98,7 +102,8 @@ terminal::InputCharacters Latin1() {
     for (int byte = 0x80; byte < 0x100; ++byte) {
         characters.HighBytes[byte - 0x80] =
             byte < 0xA0 ? terminal::InputCharacters::C1Control
-                        : static_cast<std::int16_t>(terminal::CodePage437FromUnicode(static_cast<char32_t>(byte)));
+                        : static_cast<std::int16_t>(
+                              terminal::CodePage437FromUnicode(static_cast<char32_t>(byte)));
     }
     return characters;
 }
@@ -120,9 +125,12 @@ class Data {
 // The 7-bit, 8-bit and UTF-8 forms of a C1 control (8-bit code 0x80-0x9F).
 std::string C1Form(std::uint8_t code, std::uint8_t choice) {
     switch (choice % 3) {
-        case 0: return std::string("\x1b") + static_cast<char>(code - 0x40);
-        case 1: return std::string(1, static_cast<char>(code));
-        default: return std::string("\xc2") + static_cast<char>(code);
+        case 0:
+            return std::string("\x1b") + static_cast<char>(code - 0x40);
+        case 1:
+            return std::string(1, static_cast<char>(code));
+        default:
+            return std::string("\xc2") + static_cast<char>(code);
     }
 }
 
@@ -166,9 +174,15 @@ void AppendReport(Data& data, bool utf8, std::string& input) {
             input += C1Form(Introducers[(kind / 9) % 5], choice);
             input += Body(data, utf8);
             switch ((form / 3) % 3) {
-                case 0: input += '\x07'; break;
-                case 1: input += C1Form(0x9C, static_cast<std::uint8_t>((form / 9) % formsAllowed)); break;
-                default: input += '\x18'; break;  // CAN
+                case 0:
+                    input += '\x07';
+                    break;
+                case 1:
+                    input += C1Form(0x9C, static_cast<std::uint8_t>((form / 9) % formsAllowed));
+                    break;
+                default:
+                    input += '\x18';
+                    break;  // CAN
             }
             break;
         }
@@ -194,7 +208,8 @@ void AppendReport(Data& data, bool utf8, std::string& input) {
             break;
         case 6:  // a cursor position report (two numbers, the first above 1)
             input += C1Form(0x9B, choice);
-            input += std::to_string(2 + data.Next() % 60) + ";" + std::to_string(1 + data.Next() % 80) + "R";
+            input += std::to_string(2 + data.Next() % 60) + ";" +
+                     std::to_string(1 + data.Next() % 80) + "R";
             break;
         case 7:  // a control sequence with intermediate bytes
             input += C1Form(0x9B, choice);
@@ -209,8 +224,10 @@ void AppendReport(Data& data, bool utf8, std::string& input) {
                 input += C1Form(0x8E, static_cast<std::uint8_t>(1 + form % (formsAllowed - 1)));
                 input += static_cast<char>(0x21 + data.Next() % 0x5E);
             } else {
-                static constexpr std::uint8_t Others[] = {0x80, 0x84, 0x85, 0x88, 0x8D, 0x91, 0x96, 0x9A};
-                input += C1Form(Others[(kind / 32) % 8], static_cast<std::uint8_t>(1 + form % (formsAllowed - 1)));
+                static constexpr std::uint8_t Others[] = {0x80, 0x84, 0x85, 0x88,
+                                                          0x8D, 0x91, 0x96, 0x9A};
+                input += C1Form(Others[(kind / 32) % 8],
+                                static_cast<std::uint8_t>(1 + form % (formsAllowed - 1)));
             }
             break;
     }
@@ -223,9 +240,10 @@ void AppendKey(Data& data, std::string& input, std::vector<KeyEvent>& keys) {
         KeyEvent Event;
     };
     static const Known KnownKeys[] = {
-        {"\x1b[1;2P", {0, 0x54, false}}, {"\x1b[1;5C", {0, 0x74, false}}, {"\x1b[21;3~", {0, 0x71, false}},
-        {"\x1bOA", {0, 0x48, false}},    {"\x1b[3~", {0, 0x53, false}},   {"\x1b[11^", {0, 0x5E, false}},
-        {"\r", {13, 0, false}},          {"\x03", {0, 0, true}},
+        {"\x1b[1;2P", {0, 0x54, false}},  {"\x1b[1;5C", {0, 0x74, false}},
+        {"\x1b[21;3~", {0, 0x71, false}}, {"\x1bOA", {0, 0x48, false}},
+        {"\x1b[3~", {0, 0x53, false}},    {"\x1b[11^", {0, 0x5E, false}},
+        {"\r", {13, 0, false}},           {"\x03", {0, 0, true}},
     };
     const std::uint8_t choice = data.Next();
     if (choice < 0xC0) {
@@ -253,7 +271,8 @@ void CheckNoLeak(const std::uint8_t* data, std::size_t size) {
         }
     }
     const terminal::InputCharacters characters = utf8 ? terminal::InputCharacters{} : Latin1();
-    if (DecodeEveryWay(characters, input) != keys) Fail("a report or string leaked into the keys", input, 0);
+    if (DecodeEveryWay(characters, input) != keys)
+        Fail("a report or string leaked into the keys", input, 0);
 }
 
 }  // namespace

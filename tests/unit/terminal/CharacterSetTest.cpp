@@ -30,29 +30,27 @@ TEST(CharacterSet, GlyphsAreBytesOfTheSetOrTheirStandIns) {
         std::uint8_t Code;
         std::string_view Bytes;
     } cases[] = {
-        {"ISO-8859-1", 0x82, "\xe9"},     // é
-        {"ISO-8859-1", 0x9C, "\xa3"},     // £
-        {"ISO-8859-1", 0xE1, "\xdf"},     // ß
-        {"ISO-8859-1", 0xF8, "\xb0"},     // °
-        {"ISO-8859-1", 0x14, "\xb6"},     // ¶
-        {"ISO-8859-1", 0xC9, "+"},        // ╔
-        {"ISO-8859-1", 0xCD, "="},        // ═
-        {"ISO-8859-1", 0xB3, "|"},        // │
-        {"ISO-8859-1", 0xDB, "#"},        // █
-        {"ISO-8859-1", 0x01, "o"},        // ☺
-        {"ISO-8859-1", 0x9E, "P"},        // ₧
-        {"ISO-8859-1", 0xE3, "p"},        // π
-        {"ISO-8859-1", 0xFF, " "},        // the no-break space, a blank as in UTF-8
-        {"ANSI_X3.4-1968", 0x82, "e"},
-        {"ANSI_X3.4-1968", 0xC4, "-"},
-        {"ANSI_X3.4-1968", 0x18, "^"},
-        {"ANSI_X3.4-1968", 'A', "A"},
-        {"KOI8-R", 0xC4, "\x80"},         // ─ is in KOI8-R
-        {"KOI8-R", 0x82, "e"},            // é is not
-        {"NO-SUCH-SET", 0x82, "e"},       // unknown: ASCII
+        {"ISO-8859-1", 0x82, "\xe9"},  // é
+        {"ISO-8859-1", 0x9C, "\xa3"},  // £
+        {"ISO-8859-1", 0xE1, "\xdf"},  // ß
+        {"ISO-8859-1", 0xF8, "\xb0"},  // °
+        {"ISO-8859-1", 0x14, "\xb6"},  // ¶
+        {"ISO-8859-1", 0xC9, "+"},     // ╔
+        {"ISO-8859-1", 0xCD, "="},     // ═
+        {"ISO-8859-1", 0xB3, "|"},     // │
+        {"ISO-8859-1", 0xDB, "#"},     // █
+        {"ISO-8859-1", 0x01, "o"},     // ☺
+        {"ISO-8859-1", 0x9E, "P"},     // ₧
+        {"ISO-8859-1", 0xE3, "p"},     // π
+        {"ISO-8859-1", 0xFF, " "},     // the no-break space, a blank as in UTF-8
+        {"ANSI_X3.4-1968", 0x82, "e"}, {"ANSI_X3.4-1968", 0xC4, "-"}, {"ANSI_X3.4-1968", 0x18, "^"},
+        {"ANSI_X3.4-1968", 'A', "A"},  {"KOI8-R", 0xC4, "\x80"},  // ─ is in KOI8-R
+        {"KOI8-R", 0x82, "e"},                                    // é is not
+        {"NO-SUCH-SET", 0x82, "e"},                               // unknown: ASCII
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(CharacterSetNamed(c.Name).Glyphs[c.Code], c.Bytes) << c.Name << " code " << int(c.Code);
+        EXPECT_EQ(CharacterSetNamed(c.Name).Glyphs[c.Code], c.Bytes)
+            << c.Name << " code " << int(c.Code);
     }
     for (const char* name : {"ISO-8859-1", "ANSI_X3.4-1968", "KOI8-R", "ISO-8859-15"}) {
         const CharacterSet set = CharacterSetNamed(name);
@@ -60,7 +58,8 @@ TEST(CharacterSet, GlyphsAreBytesOfTheSetOrTheirStandIns) {
         for (int code = 0; code < 256; ++code) {
             ASSERT_EQ(set.Glyphs[code].size(), 1u) << name << " code " << code;
             const auto byte = static_cast<unsigned char>(set.Glyphs[code][0]);
-            EXPECT_TRUE(byte >= 0x20 && byte != 0x7F && (byte < 0x80 || byte >= 0xA0 || std::string(name) == "KOI8-R"))
+            EXPECT_TRUE(byte >= 0x20 && byte != 0x7F &&
+                        (byte < 0x80 || byte >= 0xA0 || std::string(name) == "KOI8-R"))
                 << name << " code " << code << " byte " << int(byte);
         }
     }
@@ -82,15 +81,15 @@ TEST(CharacterSet, TypedBytesReadAsTheSetSays) {
         int Byte;
         std::int16_t Reading;
     } cases[] = {
-        {"ISO-8859-1", 0xE9, 0x82},                           // é
-        {"ISO-8859-1", 0xA3, 0x9C},                           // £
-        {"ISO-8859-1", 0x9B, InputCharacters::C1Control},     // 8-bit CSI
-        {"ISO-8859-1", 0x9D, InputCharacters::C1Control},     // 8-bit OSC
-        {"ISO-8859-1", 0xA4, InputCharacters::NoKey},         // ¤: no PC key
-        {"ISO-8859-15", 0xA4, InputCharacters::NoKey},        // €
-        {"CP1252", 0x9B, InputCharacters::NoKey},             // ›: a character here, not CSI
+        {"ISO-8859-1", 0xE9, 0x82},                        // é
+        {"ISO-8859-1", 0xA3, 0x9C},                        // £
+        {"ISO-8859-1", 0x9B, InputCharacters::C1Control},  // 8-bit CSI
+        {"ISO-8859-1", 0x9D, InputCharacters::C1Control},  // 8-bit OSC
+        {"ISO-8859-1", 0xA4, InputCharacters::NoKey},      // ¤: no PC key
+        {"ISO-8859-15", 0xA4, InputCharacters::NoKey},     // €
+        {"CP1252", 0x9B, InputCharacters::NoKey},          // ›: a character here, not CSI
         {"CP1252", 0xE9, 0x82},
-        {"KOI8-R", 0x9B, 0xF5},                               // ⌡
+        {"KOI8-R", 0x9B, 0xF5},  // ⌡
         {"ANSI_X3.4-1968", 0xE9, InputCharacters::NoKey},
     };
     for (const Case& c : cases) {

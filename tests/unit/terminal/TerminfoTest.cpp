@@ -21,8 +21,9 @@ const std::array<std::string, 256>& Utf8Glyphs() {
     return set.Glyphs;
 }
 
-std::optional<TerminalDescription> Describe(const char* term, bool noColour, std::string& problem,
-                                            const std::array<std::string, 256>& glyphs = Utf8Glyphs()) {
+std::optional<TerminalDescription> Describe(
+    const char* term, bool noColour, std::string& problem,
+    const std::array<std::string, 256>& glyphs = Utf8Glyphs()) {
     // Only the captured entries: TERMINFO names the one directory searched.
     setenv("TERMINFO", CALCULEX_TEST_TERMINFO, 1);
     unsetenv("TERMINFO_DIRS");
@@ -165,7 +166,8 @@ TEST(Terminfo, TheBottomRightCellNeverScrollsATerminalThatWrapsAtOnce) {
     EXPECT_EQ(noWayToStop.find('Z'), std::string::npos);
     // A larger terminal does not wrap there at all.
     TerminalPicture larger;
-    EXPECT_NE(RenderScreen(Describe("calculex-noblink"), larger, image, {81, 25}).find('Z'), std::string::npos);
+    EXPECT_NE(RenderScreen(Describe("calculex-noblink"), larger, image, {81, 25}).find('Z'),
+              std::string::npos);
 }
 
 TEST(Terminfo, ACursorThatCannotBeHiddenWaitsWhereTheProgramsStands) {
