@@ -39,49 +39,66 @@ std::string_view GlyphOf(const TerminalDescription& terminal, const platform::Ce
     return look.Hidden ? std::string_view(" ") : std::string_view(terminal.Glyphs[cell.Character]);
 }
 
-// The bytes that rewrite the cells between the cursor and column: only when
-// each of them is in the look in force, so that nothing else changes.
-bool GapRewrite(const TerminalDescription& terminal, const TerminalPicture& picture,
-                const ScreenImage& image, int column, int row, std::string& bytes) {
-    bytes.clear();
+// The size of the bytes that rewrite the cells between the cursor and
+// column, or 0 when one of them is not in the look in force (rewriting it
+// would change more than the cursor's place).
+std::size_t GapRewriteSize(const TerminalDescription& terminal, const TerminalPicture& picture,
+                           const ScreenImage& image, int column, int row) {
+    if (!picture.CurrentLook) return 0;
+    std::size_t size = 0;
     for (int c = picture.CursorColumn; c < column; ++c) {
         const platform::Cell& cell = image.Cells[row - 1][c - 1];
         const Look look = LookOf(terminal, cell.Attribute);
-        if (!picture.CurrentLook || !(look == *picture.CurrentLook)) return false;
-        bytes += GlyphOf(terminal, cell, look);
+        if (!(look == *picture.CurrentLook)) return 0;
+        size += GlyphOf(terminal, cell, look).size();
     }
-    return true;
+    return size;
 }
 
-std::string Repeated(const std::string& text, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) out += text;
-    return out;
-}
-
-// The cheapest way to the cell: a move along the row, writing the cells in
-// between again, or an absolute move.
+// The cheapest way to the cell: a move along the row (by a count, or one
+// column at a time), writing the cells in between again, or an absolute
+// move.
 void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
             const ScreenImage* image, int column, int row) {
     if (picture.CursorRow == row && picture.CursorColumn == column) return;
-    std::string best = terminal.CursorTo[(row - 1) * ScreenColumns + (column - 1)];
+    const std::string* best = &terminal.CursorTo[(row - 1) * ScreenColumns + (column - 1)];
+    std::size_t bestSize = best->size();
+    const std::string* single = nullptr;  // one column at a time, this many times
+    int times = 0;
+    bool rewrite = false;
     if (picture.CursorRow == row && picture.CursorColumn > 0) {
         const int distance = column - picture.CursorColumn;
-        const auto consider = [&](const std::string& candidate) {
-            if (!candidate.empty() && candidate.size() < best.size()) best = candidate;
-        };
-        if (distance > 0) {
-            consider(terminal.CursorRight[distance]);
-            if (distance <= 4) consider(Repeated(terminal.CursorRight1, distance));
-            std::string rewrite;
-            if (image != nullptr && GapRewrite(terminal, picture, *image, column, row, rewrite))
-                consider(rewrite);
-        } else {
-            consider(terminal.CursorLeft[-distance]);
-            if (distance >= -4) consider(Repeated(terminal.CursorLeft1, -distance));
+        const int steps = distance > 0 ? distance : -distance;
+        const std::string& counted =
+            distance > 0 ? terminal.CursorRight[steps] : terminal.CursorLeft[steps];
+        if (!counted.empty() && counted.size() < bestSize) {
+            best = &counted;
+            bestSize = counted.size();
+        }
+        const std::string& one = distance > 0 ? terminal.CursorRight1 : terminal.CursorLeft1;
+        if (steps <= 4 && !one.empty() && one.size() * steps < bestSize) {
+            single = &one;
+            times = steps;
+            bestSize = one.size() * steps;
+        }
+        if (distance > 0 && image != nullptr) {
+            const std::size_t size = GapRewriteSize(terminal, picture, *image, column, row);
+            if (size != 0 && size < bestSize) {
+                rewrite = true;
+                bestSize = size;
+            }
         }
     }
-    out += best;
+    if (rewrite) {
+        for (int c = picture.CursorColumn; c < column; ++c) {
+            const platform::Cell& cell = image->Cells[row - 1][c - 1];
+            out += GlyphOf(terminal, cell, *picture.CurrentLook);
+        }
+    } else if (single != nullptr) {
+        for (int i = 0; i < times; ++i) out += *single;
+    } else {
+        out += *best;
+    }
     picture.CursorColumn = column;
     picture.CursorRow = row;
 }
