@@ -10,9 +10,12 @@ SANITIZED  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = g++ cmake ninja-build
-TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev
+# libncurses-dev: the terminfo library's development files (libtinfo);
+# ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
+# character maps an end-to-end test makes an ISO-8859-1 locale from.
+RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+                libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev ncurses-bin locales
 
 .PHONY: run test deps-run deps-test clean
 
