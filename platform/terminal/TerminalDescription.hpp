@@ -90,9 +90,9 @@ std::string LookChange(const TerminalDescription& terminal, const std::optional<
 
 // Reads the description of the terminal named by term from the terminfo
 // database (libtinfo), with the glyphs of the character set given. Without
-// a usable description, returns nullopt and says why in problem: TERM not
-// set, a name the database lacks, or a terminal that cannot place its
-// cursor ("dumb", a printing terminal).
+// a usable description, returns nullopt and says why in problem, to follow
+// "needs a terminal that can place its cursor; ": TERM not set, a name the
+// database lacks, or a terminal that cannot ("dumb", a printing terminal).
 std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noColour,
                                                     const std::array<std::string, 256>& glyphs,
                                                     std::string& problem);

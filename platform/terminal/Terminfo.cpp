@@ -44,7 +44,7 @@ std::string Capability(const char* name) {
     return value;
 }
 
-// The string without its padding specifications ("$<5>", "$<2/>").
+// The string without its padding ("$<5>", "$<2/>").
 std::string WithoutPadding(const std::string& text) {
     std::string out;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -99,14 +99,14 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
                                                     const std::array<std::string, 256>& glyphs,
                                                     std::string& problem) {
     if (term == nullptr || *term == '\0') {
-        problem = "TERM is not set, so the kind of terminal is not known";
+        problem = "TERM is not set";
         return std::nullopt;
     }
     int error = 0;
     if (setupterm(term, -1, &error) != 0) {  // OK is the screen library's
-        problem = error == -1
-                      ? "the terminfo database cannot be found"
-                      : "the terminfo database has no terminal named \"" + std::string(term) + "\"";
+        problem = error == -1 ? "the terminfo database cannot be found"
+                              : "TERM is \"" + std::string(term) +
+                                    "\", a terminal the terminfo database does not know";
         return std::nullopt;
     }
     TerminalDescription terminal;
@@ -114,7 +114,7 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
     const std::string cup = Capability("cup");
     if (cup.empty() || tigetflag(const_cast<char*>("hc")) > 0 ||
         tigetflag(const_cast<char*>("gn")) > 0) {
-        problem = "the terminal \"" + std::string(term) + "\" cannot place its cursor";
+        problem = "TERM is \"" + std::string(term) + "\", a terminal that cannot";
         del_curterm(cur_term);
         return std::nullopt;
     }

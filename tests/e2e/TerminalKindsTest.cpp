@@ -26,8 +26,9 @@ TEST(TerminalKinds, ATerminalThatCannotPlaceItsCursorIsRefusedWithExitCode1) {
         const char* Reason;
     } cases[] = {
         {std::nullopt, "TERM is not set"},
-        {"dumb", "the terminal \"dumb\" cannot place its cursor"},
-        {"no-such-terminal", "has no terminal named \"no-such-terminal\""},
+        {"dumb", "TERM is \"dumb\", a terminal that cannot"},
+        {"no-such-terminal",
+         "TERM is \"no-such-terminal\", a terminal the terminfo database does not know"},
     };
     for (const Case& c : cases) {
         Session session =

@@ -4,8 +4,9 @@
 // the run-time stop that ends a program with a numbered message.
 //
 // There is one console per program. It starts before the program's first
-// statement (StartUp, called by the host's program runner) and lasts until
-// the program ends. Characters are code page 437 codes held in a char.
+// statement (StartUp, called by the program's main, or in tests by the
+// program runner of the tests' support) and lasts until the program ends.
+// Characters are code page 437 codes held in a char.
 
 #include <cstdint>
 #include <string_view>

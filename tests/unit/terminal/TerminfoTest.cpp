@@ -46,8 +46,9 @@ TEST(Terminfo, TerminalsThatCannotPlaceTheCursorAreRefusedWithTheReason) {
     } cases[] = {
         {nullptr, "TERM is not set"},
         {"", "TERM is not set"},
-        {"dumb", "the terminal \"dumb\" cannot place its cursor"},
-        {"no-such-terminal", "has no terminal named \"no-such-terminal\""},
+        {"dumb", "TERM is \"dumb\", a terminal that cannot"},
+        {"no-such-terminal",
+         "TERM is \"no-such-terminal\", a terminal the terminfo database does not know"},
     };
     for (const Case& c : cases) {
         std::string problem;
