@@ -28,9 +28,9 @@ using platform::InputWait;
 using platform::KeyEvent;
 
 constexpr char Bell = 7;
-constexpr char Backspace = 8;
-constexpr char LineFeed = 10;
-constexpr char CarriageReturn = 13;
+using detail::Backspace;
+using detail::CarriageReturn;
+using detail::LineFeed;
 
 struct ConsoleState {
     platform::ScreenImage screen;

@@ -3,6 +3,11 @@
 
 namespace calculex::console::detail {
 
+// The control codes that move the cursor instead of being shown.
+inline constexpr char Backspace = 8;
+inline constexpr char LineFeed = 10;
+inline constexpr char CarriageReturn = 13;
+
 // Places one character at the cursor in the current colours (wrapping and
 // scrolling), or acts on one of the four control codes that are not shown.
 void Put(char character);

@@ -20,9 +20,9 @@ namespace {
 // The longest line the editor takes.
 constexpr std::size_t LineLimit = 126;
 
-constexpr char Backspace = 8;
-constexpr char LineFeed = 10;
-constexpr char CarriageReturn = 13;
+using detail::Backspace;
+using detail::CarriageReturn;
+using detail::LineFeed;
 
 struct LineState {
     // The line buffer: the last typed line with its line end, and how far

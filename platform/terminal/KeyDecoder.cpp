@@ -184,65 +184,34 @@ NamedKey TildeKey(int number) {
 
 // The keys whose CSI and SS3 forms share a final letter.
 Key LetterKey(unsigned char final) {
-    switch (final) {
-        case 'A':
-            return Key::Up;
-        case 'B':
-            return Key::Down;
-        case 'C':
-            return Key::Right;
-        case 'D':
-            return Key::Left;
-        case 'H':
-            return Key::Home;
-        case 'F':
-            return Key::End;
-        case 'P':
-            return Key::F1;
-        case 'Q':
-            return Key::F2;
-        case 'R':
-            return Key::F3;
-        case 'S':
-            return Key::F4;
-        default:
-            return Key::None;
-    }
+    static constexpr std::string_view Finals = "ABCDHFPQRS";
+    static constexpr Key Keys[] = {Key::Up,  Key::Down, Key::Right, Key::Left, Key::Home,
+                                   Key::End, Key::F1,   Key::F2,    Key::F3,   Key::F4};
+    const auto place = Finals.find(static_cast<char>(final));
+    return place == std::string_view::npos ? Key::None : Keys[place];
 }
 
-// rxvt's Shift (CSI a..d) and Ctrl (SS3 a..d) with the cursor keys.
+// rxvt's Shift (CSI a..d) and Ctrl (SS3 a..d) with the cursor keys, in
+// the order of their capital forms.
 Key RxvtCursorKey(unsigned char final) {
-    switch (final) {
-        case 'a':
-            return Key::Up;
-        case 'b':
-            return Key::Down;
-        case 'c':
-            return Key::Right;
-        case 'd':
-            return Key::Left;
-        default:
-            return Key::None;
-    }
+    return final >= 'a' && final <= 'd' ? LetterKey(static_cast<unsigned char>(final - 'a' + 'A'))
+                                        : Key::None;
 }
 
-// US keyboard: the unshifted key of a shifted character.
+// The US keyboard's shifted characters, over their unshifted keys.
+constexpr std::string_view ShiftedCharacters = "!@#$%^&*()_+{}|:\"<>?~";
+constexpr std::string_view UnshiftedCharacters = "1234567890-=[]\\;',./`";
+
 char UnshiftedKey(char character) {
-    static constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"<>?~";
-    static constexpr std::string_view Plain = "1234567890-=[]\\;',./`";
     if (character >= 'A' && character <= 'Z') return static_cast<char>(character - 'A' + 'a');
-    if (const auto place = Shifted.find(character); place != std::string_view::npos)
-        return Plain[place];
-    return character;
+    const auto place = ShiftedCharacters.find(character);
+    return place == std::string_view::npos ? character : UnshiftedCharacters[place];
 }
 
 char ShiftedKey(char character) {
-    static constexpr std::string_view Shifted = "!@#$%^&*()_+{}|:\"<>?~";
-    static constexpr std::string_view Plain = "1234567890-=[]\\;',./`";
     if (character >= 'a' && character <= 'z') return static_cast<char>(character - 'a' + 'A');
-    if (const auto place = Plain.find(character); place != std::string_view::npos)
-        return Shifted[place];
-    return character;
+    const auto place = UnshiftedCharacters.find(character);
+    return place == std::string_view::npos ? character : ShiftedCharacters[place];
 }
 
 // A character key reported with its modifiers (xterm's modifyOtherKeys,
