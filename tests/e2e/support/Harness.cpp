@@ -260,6 +260,9 @@ void Session::Type(std::string_view bytes) {
 }
 
 void Session::WriteToTerminal(std::string_view bytes) {
+    // The bytes come back through the master side, however late a loaded
+    // machine passes them on: wait for all of them.
+    const std::size_t expected = state_->Bytes + bytes.size();
     while (!bytes.empty()) {
         const ssize_t written = write(state_->Slave, bytes.data(), bytes.size());
         if (written <= 0) {
@@ -268,6 +271,7 @@ void Session::WriteToTerminal(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    WaitUntil([&] { return state_->Bytes >= expected; }, std::chrono::milliseconds(5000));
     Pump(std::chrono::milliseconds(20));
 }
 
