@@ -14,13 +14,16 @@ SANITIZED  ?= build-sanitize
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
-RUN_PACKAGES  = g++ cmake ninja-build
+# libncurses-dev: the terminfo library's development files (libtinfo);
+# ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
+# character maps an end-to-end test makes an ISO-8859-1 locale from.
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
 # yardsticks; it builds without them.
-TEST_PACKAGES = $(RUN_PACKAGES) pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
-                libprimecount-dev man-db
-DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian pkg-config
+                libprimecount-dev man-db ncurses-bin locales
+DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
 
 .PHONY: run test deb deps-run deps-test deps-deb clean
 

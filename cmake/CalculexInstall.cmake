@@ -92,7 +92,7 @@ if(BUILD_SHARED_LIBS)
     set(CALCULEX_PC_CONSOLE_LIBS "-lcalculex_screenkit -lcalculex_console -lcalculex_system -lcalculex_platform")
 else()
     set(CALCULEX_PC_CONSOLE_LIBS
-        "-lcalculex_screenkit -lcalculex_console -lcalculex_terminal -lcalculex_terminal_logic -lcalculex_system -lcalculex_platform")
+        "-lcalculex_screenkit -lcalculex_console -lcalculex_terminal -lcalculex_terminal_logic -lcalculex_system -lcalculex_platform -ltinfo")
 endif()
 foreach(kit console mathkit matrixkit convkit)
     set(CALCULEX_PC_NAME "calculex-${kit}")

@@ -1,5 +1,5 @@
-// The console: the cell screen, the keyboard queue, the line editor and the
-// run-time stop, over the host.
+// The console: the cell screen, the keyboard queue and the run-time stop,
+// over the host. The line editor and the line buffer are LineEditor.cpp.
 //
 // Every output operation puts its characters into the cell screen and then
 // presents the screen to the host before it returns; with break check on it
@@ -12,10 +12,14 @@
 #include <iterator>
 #include <string>
 
+#include "ConsoleInternals.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/Host.hpp"
 
 namespace calculex::console {
+
+using detail::EndOfWrite;
+using detail::Put;
 
 namespace {
 
@@ -23,13 +27,10 @@ using platform::Cell;
 using platform::InputWait;
 using platform::KeyEvent;
 
-// The longest line the editor takes.
-constexpr std::size_t LineLimit = 126;
-
 constexpr char Bell = 7;
-constexpr char Backspace = 8;
-constexpr char LineFeed = 10;
-constexpr char CarriageReturn = 13;
+using detail::Backspace;
+using detail::CarriageReturn;
+using detail::LineFeed;
 
 struct ConsoleState {
     platform::ScreenImage screen;
@@ -41,19 +42,14 @@ struct ConsoleState {
     std::uint8_t pendingKeyCode = 0;
     // Keys that have arrived from the host and not yet been read, in order.
     std::deque<KeyEvent> typeAhead;
-    // The line buffer: the last typed line with its line end, and how far
-    // the readers have consumed it.
-    std::string line;
-    std::size_t linePosition = 0;
-    // The editor's own buffer. It keeps the previous line (and characters
-    // just removed) beyond the current length, for Ctrl-D and Ctrl-F.
-    std::string editBuffer;
-    std::size_t templateLength = 0;
 };
 
 ConsoleState state;
 
-void Present() { platform::HostPresent(state.screen); }
+void Present() {
+    state.screen.TextAttribute = state.textAttribute;
+    platform::HostPresent(state.screen);
+}
 
 void ScrollUp() {
     auto& cells = state.screen.Cells;
@@ -61,7 +57,8 @@ void ScrollUp() {
     for (int row = 1; row < ScreenRows; ++row) {
         std::copy(std::begin(cells[row]), std::end(cells[row]), std::begin(cells[row - 1]));
     }
-    std::fill(std::begin(cells[ScreenRows - 1]), std::end(cells[ScreenRows - 1]), Cell{' ', state.textAttribute});
+    std::fill(std::begin(cells[ScreenRows - 1]), std::end(cells[ScreenRows - 1]),
+              Cell{' ', state.textAttribute});
 }
 
 void NextRow() {
@@ -69,36 +66,6 @@ void NextRow() {
         ScrollUp();
     } else {
         ++state.screen.CursorRow;
-    }
-}
-
-// Places one character at the cursor, or acts on one of the four control
-// codes that are not shown.
-void Put(char character) {
-    auto& screen = state.screen;
-    switch (character) {
-        case Bell:
-            platform::HostBell();
-            return;
-        case Backspace:
-            if (screen.CursorColumn > 1) --screen.CursorColumn;
-            return;
-        case LineFeed:
-            NextRow();
-            return;
-        case CarriageReturn:
-            screen.CursorColumn = 1;
-            return;
-        default:
-            break;
-    }
-    screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1] =
-        Cell{static_cast<std::uint8_t>(character), state.textAttribute};
-    if (screen.CursorColumn == ScreenColumns) {
-        screen.CursorColumn = 1;
-        NextRow();
-    } else {
-        ++screen.CursorColumn;
     }
 }
 
@@ -141,92 +108,57 @@ void ActOnPendingBreak() {
     }
 }
 
-// Every screen write ends here.
-void EndOfWrite() {
-    Present();
-    ActOnPendingBreak();
-}
-
 bool IsAcceptedMode(std::uint8_t mode) { return mode <= 3 || mode == 7; }
 
-// The line editor: reads one line from the keyboard into the line buffer.
-void EditLine() {
-    std::string& buffer = state.editBuffer;
-    std::size_t length = 0;
-    auto echo = [](char character) {
-        Put(character);
-        EndOfWrite();
-    };
-    auto removeLast = [&] {
-        --length;
-        Put(Backspace);
-        Put(' ');
-        Put(Backspace);
-        EndOfWrite();
-    };
-    auto bringBack = [&] {
-        if (length < state.templateLength && length < LineLimit) {
-            echo(buffer[length]);
-            ++length;
-            return true;
-        }
-        return false;
-    };
-    for (;;) {
-        const char key = ReadKey();
-        if (key == 0) {
-            ReadKey();  // the second half of an extended key: cursor and function keys do nothing
-            continue;
-        }
-        const auto code = static_cast<unsigned char>(key);
-        switch (code) {
-            case 13:
-                Put(CarriageReturn);
-                Put(LineFeed);
-                EndOfWrite();
-                state.templateLength = length;
-                state.line.assign(buffer, 0, length);
-                state.line += "\r\n";
-                state.linePosition = 0;
-                return;
-            case 8:   // Backspace
-            case 19:  // Ctrl-S
-                if (length > 0) removeLast();
-                break;
-            case 27:  // Esc
-            case 1:   // Ctrl-A
-                while (length > 0) removeLast();
-                break;
-            case 4:  // Ctrl-D
-                bringBack();
-                break;
-            case 6:  // Ctrl-F
-                while (bringBack()) {
-                }
-                break;
-            default:
-                if (code >= 32 && length < LineLimit) {
-                    if (buffer.size() <= length) buffer.resize(length + 1);
-                    buffer[length++] = key;
-                    state.templateLength = std::max(state.templateLength, length);
-                    echo(key);
-                }
-                break;  // Ctrl-Z and every other control code are ignored
-        }
+}  // namespace
+
+// ---- What the console's files share -----------------------------------------
+
+void detail::Put(char character) {
+    auto& screen = state.screen;
+    switch (character) {
+        case Bell:
+            platform::HostBell();
+            return;
+        case Backspace:
+            if (screen.CursorColumn > 1) --screen.CursorColumn;
+            return;
+        case LineFeed:
+            NextRow();
+            return;
+        case CarriageReturn:
+            screen.CursorColumn = 1;
+            return;
+        default:
+            break;
+    }
+    screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1] =
+        Cell{static_cast<std::uint8_t>(character), state.textAttribute};
+    if (screen.CursorColumn == ScreenColumns) {
+        screen.CursorColumn = 1;
+        NextRow();
+    } else {
+        ++screen.CursorColumn;
     }
 }
 
-}  // namespace
+// Every screen write ends here.
+void detail::EndOfWrite() {
+    Present();
+    ActOnPendingBreak();
+}
 
 // ---- Start-up ---------------------------------------------------------------
 
 void StartUp() {
     state = ConsoleState{};
+    detail::ResetLineInput();
     const platform::StartUpState found = platform::HostStartUp();
     state.textMode = found.TextMode;
     state.startUpAttribute = found.AttributeUnderCursor & 0x7F;
     state.textAttribute = state.startUpAttribute;
-    for (auto& row : state.screen.Cells) std::fill(std::begin(row), std::end(row), Cell{' ', found.AttributeUnderCursor});
+    for (auto& row : state.screen.Cells)
+        std::fill(std::begin(row), std::end(row), Cell{' ', found.AttributeUnderCursor});
     state.screen.CursorColumn = found.CursorColumn;
     state.screen.CursorRow = found.CursorRow;
     // A graphics mode gives way to 80-column colour text.
@@ -237,7 +169,8 @@ void StartUp() {
 // ---- Screen and colours -----------------------------------------------------
 
 void ClearScreen() {
-    for (auto& row : state.screen.Cells) std::fill(std::begin(row), std::end(row), Cell{' ', state.textAttribute});
+    for (auto& row : state.screen.Cells)
+        std::fill(std::begin(row), std::end(row), Cell{' ', state.textAttribute});
     state.screen.CursorColumn = 1;
     state.screen.CursorRow = 1;
     EndOfWrite();
@@ -264,7 +197,8 @@ void SetTextColor(std::uint8_t colour) {
 }
 
 void SetTextBackground(std::uint8_t colour) {
-    state.textAttribute = static_cast<std::uint8_t>((state.textAttribute & 0x8F) | ((colour & 0x07) << 4));
+    state.textAttribute =
+        static_cast<std::uint8_t>((state.textAttribute & 0x8F) | ((colour & 0x07) << 4));
 }
 
 void SetHighIntensity() { state.textAttribute |= 0x08; }
@@ -303,7 +237,10 @@ void SetCursorShape(std::uint8_t startLine, std::uint8_t /*endLine*/) {
 // ---- Keyboard and input -----------------------------------------------------
 
 bool KeyPressed() {
-    return state.pendingKeyCode != 0 || !state.typeAhead.empty() || platform::HostKeyWaiting();
+    // The host is asked even when a key is known to wait: it learns that
+    // the program looks for a key (an animation's pauses end there).
+    const bool arrived = platform::HostKeyWaiting();
+    return state.pendingKeyCode != 0 || !state.typeAhead.empty() || arrived;
 }
 
 void WaitForKeyPressed() {
@@ -341,6 +278,9 @@ char ReadKey() {
             Receive(event);
             continue;
         }
+        // A key typed ahead: the host still learns that the program reads
+        // one (see KeyPressed).
+        platform::HostKeyWaiting();
         const KeyEvent key = state.typeAhead.front();
         state.typeAhead.pop_front();
         if (key.Character == 0) {
@@ -351,37 +291,12 @@ char ReadKey() {
     }
 }
 
-char PeekLineChar() {
-    if (state.linePosition >= state.line.size()) EditLine();
-    return state.line[state.linePosition];
-}
-
-char TakeLineChar() {
-    const char character = PeekLineChar();
-    ++state.linePosition;
-    return character;
-}
-
-void DiscardLine() {
-    while (TakeLineChar() != CarriageReturn) {
-    }
-    if (state.linePosition < state.line.size() && state.line[state.linePosition] == LineFeed) {
-        ++state.linePosition;
-    }
-}
-
-char ReadLineChar() {
-    const char character = TakeLineChar();
-    DiscardLine();
-    return character;
-}
-
-void WaitForEnter() { DiscardLine(); }
-
 // ---- Output -----------------------------------------------------------------
 
 void WriteText(std::string_view text, std::int16_t width) {
-    for (auto blanks = static_cast<int>(width) - static_cast<int>(text.size()); blanks > 0; --blanks) Put(' ');
+    for (auto blanks = static_cast<int>(width) - static_cast<int>(text.size()); blanks > 0;
+         --blanks)
+        Put(' ');
     for (const char character : text) Put(character);
     EndOfWrite();
 }

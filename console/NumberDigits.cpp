@@ -201,8 +201,8 @@ Approximation ApproximatePower(int power) {
     // Times 10^rest (below 2^24): 152 bits, truncated back to 128.
     const std::uint64_t factor = PowerOfTen(rest);
     const Wide low = static_cast<Wide>(static_cast<std::uint64_t>(entry.Mantissa)) * factor;
-    const Wide high = static_cast<Wide>(static_cast<std::uint64_t>(entry.Mantissa >> 64)) * factor +
-                      (low >> 64);
+    const Wide high =
+        static_cast<Wide>(static_cast<std::uint64_t>(entry.Mantissa >> 64)) * factor + (low >> 64);
     const int shift = BitLength(static_cast<std::uint64_t>(high >> 64));
     const Wide mantissa = (high << (64 - shift)) | (static_cast<std::uint64_t>(low) >> shift);
     return {mantissa, entry.Twos + shift};
@@ -225,7 +225,8 @@ bool ScaleFar(std::uint64_t mantissa, int binary, int exponent, Scaled& scaled) 
     const auto Bits = [&](int from) {
         const int word = from / 64;
         const int bit = from % 64;
-        return bit == 0 ? product[word] : (product[word] >> bit) | (product[word + 1] << (64 - bit));
+        return bit == 0 ? product[word]
+                        : (product[word] >> bit) | (product[word + 1] << (64 - bit));
     };
     // The top 64 bits of the dropped fraction: within 64 of one half, the
     // error could decide the rounding.

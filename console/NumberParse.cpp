@@ -55,7 +55,8 @@ Extended ConvertDecimal(std::string_view digits, int scale) {
     if (digits.size() <= LargestExactDigitCount && scale >= -LargestExactPower &&
         scale <= LargestExactPower) {
         std::uint64_t whole = 0;
-        for (const char digit : digits) whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
+        for (const char digit : digits)
+            whole = whole * 10 + static_cast<std::uint64_t>(digit - '0');
         const Extended exact = static_cast<Extended>(whole);
         return scale >= 0 ? exact * ExactPowers[scale] : exact / ExactPowers[-scale];
     }

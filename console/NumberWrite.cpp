@@ -54,8 +54,7 @@ char DigitAt(const Digits& digits, int index) {
     return static_cast<char>('0' + (index < SignificantDigitCount ? digits[index] : 0));
 }
 
-void AppendExponentForm(std::string& text, bool negative, Digits digits, int exponent,
-                        int count) {
+void AppendExponentForm(std::string& text, bool negative, Digits digits, int exponent, int count) {
     RoundDigits(digits, exponent, count);
     text += negative ? '-' : ' ';
     text += DigitAt(digits, 0);
@@ -72,8 +71,7 @@ void AppendExponentForm(std::string& text, bool negative, Digits digits, int exp
     text += static_cast<char>('0' + magnitude % 10);
 }
 
-void AppendFixedForm(std::string& text, bool negative, Digits digits, int exponent,
-                     int decimals) {
+void AppendFixedForm(std::string& text, bool negative, Digits digits, int exponent, int decimals) {
     RoundDigits(digits, exponent, decimals + exponent + 1);
     if (negative) text += '-';
     if (exponent < 0) {
@@ -147,7 +145,9 @@ std::string FormatFixed(Extended value, std::int16_t width, std::int16_t decimal
     return text;
 }
 
-void WriteInteger(std::int32_t value, std::int16_t width) { WriteText(FormatInteger(value, width)); }
+void WriteInteger(std::int32_t value, std::int16_t width) {
+    WriteText(FormatInteger(value, width));
+}
 
 void WriteFixed(Extended value, std::int16_t width, std::int16_t decimals) {
     WriteText(FormatFixed(value, width, decimals));

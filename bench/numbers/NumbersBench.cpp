@@ -131,7 +131,7 @@ void ConsoleWrite(benchmark::State& state, const std::vector<Extended>& values) 
     running = &state;
     writing = &values;
     script::Reset();
-    script::Run([] {
+    script::Run(calculex::console::StartUp, [] {
         std::size_t index = 0;
         for (auto _ : *running) {
             console::WriteFixed((*writing)[index], 5, 15);
@@ -146,7 +146,7 @@ void ConsoleRead(benchmark::State& state, const std::vector<std::string>& texts)
     running = &state;
     reading = &texts;
     script::Reset();
-    script::Run([] {
+    script::Run(calculex::console::StartUp, [] {
         std::size_t index = 0;
         for (auto _ : *running) {
             script::TypeLine((*reading)[index]);

@@ -1,10 +1,11 @@
 // Times funcshow's welcome screen on a pseudo-terminal and counts the bytes
 // it writes: a measurement run by hand, not a test.
 //
-//   banner-pass [--passes N] [--program PATH]
+//   banner-pass [--passes N] [--program PATH] [--term NAME] [--locale NAME]
 //
 // Starts the program (by default funcshow from the distribution folder, in
-// that folder) on an 80x25 pseudo-terminal and waits for its menu. Each pass
+// that folder) on an 80x25 pseudo-terminal, with TERM (xterm-256color by
+// default) and LC_ALL (C.UTF-8 by default) as given, and waits for its menu. Each pass
 // then types an unlisted key, which clears the screen and slides the banner
 // in anew: 620 drawing steps with a pause of 3 ms after each, 1.86 s in all.
 // For every pass it reports
@@ -71,13 +72,21 @@ double Seconds(Clock::duration duration) { return std::chrono::duration<double>(
 int main(int argc, char** argv) {
     int passes = 3;
     std::string program = std::string(CALCULEX_DIST_DIR) + "/funcshow";
+    std::string term = "xterm-256color";
+    std::string locale = "C.UTF-8";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) {
             passes = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
             program = argv[++i];
+        } else if (std::strcmp(argv[i], "--term") == 0 && i + 1 < argc) {
+            term = argv[++i];
+        } else if (std::strcmp(argv[i], "--locale") == 0 && i + 1 < argc) {
+            locale = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--passes N] [--program PATH]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--passes N] [--program PATH] [--term NAME] [--locale NAME]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -94,6 +103,9 @@ int main(int argc, char** argv) {
     if (terminal.Child == 0) {
         const std::string folder = program.substr(0, program.rfind('/'));
         if (chdir(folder.c_str()) != 0) _exit(126);
+        setenv("TERM", term.c_str(), 1);
+        setenv("LC_ALL", locale.c_str(), 1);
+        unsetenv("NO_COLOR");
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -104,13 +116,14 @@ int main(int argc, char** argv) {
         kill(terminal.Child, SIGKILL);
         return 1;
     }
-    std::printf("%s on an 80x25 pseudo-terminal, %d passes; ideal %.4f s (%d pauses of 3 ms)\n",
-                program.c_str(), passes, IdealSeconds, SlideSteps);
+    std::printf(
+        "%s on an 80x25 pseudo-terminal (TERM=%s, LC_ALL=%s), %d passes; ideal %.4f s (%d pauses "
+        "of 3 ms)\n",
+        program.c_str(), term.c_str(), locale.c_str(), passes, IdealSeconds, SlideSteps);
     double worstDeviation = 0;
     double totalStepBytes = 0;
     for (int pass = 1; pass <= passes; ++pass) {
-        // A pause that follows within 50 ms of the previous one's deadline is
-        // timed from that deadline: wait, so that each pass starts afresh.
+        // Between passes the program waits at its menu, as after a user's key.
         usleep(200'000);
         chunks.clear();
         const Clock::time_point typed = Clock::now();
@@ -158,8 +171,9 @@ int main(int argc, char** argv) {
 
     usleep(200'000);
     if (write(terminal.Master, "q", 1) == 1) {
+        // Read what comes until the program has gone (the read then fails).
         std::vector<Chunk> rest;
-        ReadUntil(terminal, rest, "\x1b[?25h", 5000);
+        ReadUntil(terminal, rest, "the end of the output, never found", 5000);
     }
     int status = 0;
     waitpid(terminal.Child, &status, 0);

@@ -7,14 +7,14 @@
 // An arithmetic fault cannot unwind through its signal handler, so it ends
 // the whole process with the stop code: tests of faults are death tests.
 
+#include "calculex/ScriptedHost.hpp"
+
 #include <unistd.h>
 
 #include <deque>
 #include <stdexcept>
 
-#include "calculex/Console.hpp"
 #include "calculex/FaultStop.hpp"
-#include "calculex/ScriptedHost.hpp"
 
 namespace calculex::platform {
 
@@ -49,7 +49,7 @@ struct ScriptState {
 ScriptState scripted;
 
 // The standard output stream of a program on a PC is the screen: the text
-// lands at the cursor, as on a terminal.
+// lands at the cursor in the colours in force, as on a terminal.
 void ShowOnScreen(std::string_view text) {
     auto& screen = scripted.shown;
     for (const char character : text) {
@@ -57,16 +57,18 @@ void ShowOnScreen(std::string_view text) {
             screen.CursorColumn = 1;
             if (screen.CursorRow == ScreenRows) {
                 for (int row = 1; row < ScreenRows; ++row)
-                    std::copy(std::begin(screen.Cells[row]), std::end(screen.Cells[row]), screen.Cells[row - 1]);
-                std::fill(std::begin(screen.Cells[ScreenRows - 1]), std::end(screen.Cells[ScreenRows - 1]), Cell{});
+                    std::copy(std::begin(screen.Cells[row]), std::end(screen.Cells[row]),
+                              screen.Cells[row - 1]);
+                std::fill(std::begin(screen.Cells[ScreenRows - 1]),
+                          std::end(screen.Cells[ScreenRows - 1]), Cell{});
             } else {
                 ++screen.CursorRow;
             }
             continue;
         }
         if (screen.CursorColumn <= ScreenColumns) {
-            screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1].Character =
-                static_cast<std::uint8_t>(character);
+            screen.Cells[screen.CursorRow - 1][screen.CursorColumn - 1] =
+                Cell{static_cast<std::uint8_t>(character), screen.TextAttribute};
             ++screen.CursorColumn;
         }
     }
@@ -162,11 +164,11 @@ void PressBreak() { scripted.keys.push_back({KeyEvent{0, 0, true}, false}); }
 
 void PressBreakNow() { scripted.keys.push_front({KeyEvent{0, 0, true}, true}); }
 
-Outcome Run(void (*body)()) {
+Outcome Run(void (*startUp)(), void (*body)()) {
     Outcome outcome;
     const std::size_t before = scripted.standardOutput.size();
     try {
-        console::StartUp();
+        startUp();
         body();
         outcome.Ended = true;
     } catch (const ProgramExit& exit) {
@@ -182,7 +184,8 @@ Outcome Run(void (*body)()) {
 std::string Row(int row) {
     std::string text;
     if (row < 1 || row > ScreenRows) return text;
-    for (const Cell& cell : scripted.shown.Cells[row - 1]) text += static_cast<char>(cell.Character);
+    for (const Cell& cell : scripted.shown.Cells[row - 1])
+        text += static_cast<char>(cell.Character);
     return text;
 }
 

@@ -17,4 +17,6 @@ long long NextPauseDeadline(PauseClock& clock, long long now, std::uint16_t mill
     return clock.Deadline;
 }
 
+void BreakPauseChain(PauseClock& clock) { clock.HaveDeadline = false; }
+
 }  // namespace calculex::terminal

@@ -1,24 +1,24 @@
 // The cell screen onto a terminal, by difference.
 //
-// Escape sequences written (ECMA-48 / VT100 and xterm):
-//   ESC [ r ; c H    CUP     cursor to row r, column c (ESC [ H: to 1,1)
-//   ESC [ n C        CUF     cursor n columns right (n omitted for 1)
-//   ESC [ n D        CUB     cursor n columns left (n omitted for 1)
+// Every control string comes from the terminal's description (terminfo);
+// for an xterm they are:
+//   ESC [ r ; c H    CUP     cursor to row r, column c
+//   ESC [ n C        CUF     cursor n columns right (ESC [ C: one)
+//   ESC [ n D        CUB     cursor n columns left
 //   BS (0x08)                cursor one column left
-//   ESC [ 2 J        ED      erase the whole screen
-//   ESC [ ... m      SGR     0 reset; 30-37 and 90-97 foreground (normal and
-//                            bright); 40-47 background; 5 blink, 25 blink off
+//   ESC [ H ESC [ 2 J        clear the whole screen
+//   ESC [ ... m      SGR     attributes and colours, combined in one
+//                            sequence and changed part by part where the
+//                            terminal speaks ECMA-48 (TerminalDescription.cpp)
 //   ESC [ ? 25 h/l   DECTCEM show/hide the cursor
 //   CR LF                    line break inside the small-terminal notice
-// Characters are UTF-8 through the code page 437 table. Autowrap is left on:
-// after a character in the last column the cursor's place is taken as
+// Characters are written in the locale's character set. Autowrap is left
+// on: after a character in the last column the cursor's place is taken as
 // unknown and the next cell is reached with CUP.
 
 #include "ScreenRenderer.hpp"
 
 #include <string_view>
-
-#include "CodePage437.hpp"
 
 namespace calculex::terminal {
 
@@ -28,105 +28,115 @@ using platform::ScreenColumns;
 using platform::ScreenImage;
 using platform::ScreenRows;
 
-// PC colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown,
-// light grey) in the ANSI order (black, red, green, yellow, blue, magenta,
-// cyan, white).
-constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-int ForegroundCode(int attribute) {
-    const int colour = attribute & 0x0F;
-    return colour < 8 ? 30 + AnsiColour[colour] : 90 + AnsiColour[colour - 8];
+void SetLook(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+             const Look& look) {
+    out += LookChange(terminal, picture.CurrentLook, look);
+    picture.CurrentLook = look;
 }
-int BackgroundCode(int attribute) { return 40 + AnsiColour[(attribute >> 4) & 0x07]; }
-bool Blinks(int attribute) { return (attribute & 0x80) != 0; }
 
-void AppendNumber(std::string& out, int number) { out += std::to_string(number); }
+std::string_view GlyphOf(const TerminalDescription& terminal, const platform::Cell& cell,
+                         const Look& look) {
+    return look.Hidden ? std::string_view(" ") : std::string_view(terminal.Glyphs[cell.Character]);
+}
 
-void SetAttribute(std::string& out, TerminalPicture& picture, int attribute) {
-    if (picture.Attribute == attribute) return;
-    out += "\x1b[";
-    if (picture.Attribute < 0) {
-        out += AttributeParameters(static_cast<std::uint8_t>(attribute));
-    } else {
-        bool first = true;
-        auto add = [&](int code) {
-            if (!first) out += ';';
-            AppendNumber(out, code);
-            first = false;
-        };
-        if ((picture.Attribute & 0x0F) != (attribute & 0x0F)) add(ForegroundCode(attribute));
-        if ((picture.Attribute & 0x70) != (attribute & 0x70)) add(BackgroundCode(attribute));
-        if (Blinks(picture.Attribute) != Blinks(attribute)) add(Blinks(attribute) ? 5 : 25);
+// The size of the bytes that rewrite the cells between the cursor and
+// column, or 0 when one of them is not in the look in force (rewriting it
+// would change more than the cursor's place).
+std::size_t GapRewriteSize(const TerminalDescription& terminal, const TerminalPicture& picture,
+                           const ScreenImage& image, int column, int row) {
+    if (!picture.CurrentLook) return 0;
+    std::size_t size = 0;
+    for (int c = picture.CursorColumn; c < column; ++c) {
+        const platform::Cell& cell = image.Cells[row - 1][c - 1];
+        const Look look = LookOf(terminal, cell.Attribute);
+        if (!(look == *picture.CurrentLook)) return 0;
+        size += GlyphOf(terminal, cell, look).size();
     }
-    out += 'm';
-    picture.Attribute = attribute;
+    return size;
 }
 
-void MoveCursor(std::string& out, TerminalPicture& picture, int column, int row) {
+// The cheapest way to the cell: a move along the row (by a count, or one
+// column at a time), writing the cells in between again, or an absolute
+// move.
+void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+            const ScreenImage* image, int column, int row) {
     if (picture.CursorRow == row && picture.CursorColumn == column) return;
+    const std::string* best = &terminal.CursorTo[(row - 1) * ScreenColumns + (column - 1)];
+    std::size_t bestSize = best->size();
+    const std::string* single = nullptr;  // one column at a time, this many times
+    int times = 0;
+    bool rewrite = false;
     if (picture.CursorRow == row && picture.CursorColumn > 0) {
         const int distance = column - picture.CursorColumn;
-        if (distance == -1) {
-            out += '\b';
-        } else {
-            out += "\x1b[";
-            if (distance != 1 && distance != -1)
-                AppendNumber(out, distance > 0 ? distance : -distance);
-            out += distance > 0 ? 'C' : 'D';
+        const int steps = distance > 0 ? distance : -distance;
+        const std::string& counted =
+            distance > 0 ? terminal.CursorRight[steps] : terminal.CursorLeft[steps];
+        if (!counted.empty() && counted.size() < bestSize) {
+            best = &counted;
+            bestSize = counted.size();
         }
+        const std::string& one = distance > 0 ? terminal.CursorRight1 : terminal.CursorLeft1;
+        if (steps <= 4 && !one.empty() && one.size() * steps < bestSize) {
+            single = &one;
+            times = steps;
+            bestSize = one.size() * steps;
+        }
+        if (distance > 0 && image != nullptr) {
+            const std::size_t size = GapRewriteSize(terminal, picture, *image, column, row);
+            if (size != 0 && size < bestSize) {
+                rewrite = true;
+                bestSize = size;
+            }
+        }
+    }
+    if (rewrite) {
+        for (int c = picture.CursorColumn; c < column; ++c) {
+            const platform::Cell& cell = image->Cells[row - 1][c - 1];
+            out += GlyphOf(terminal, cell, *picture.CurrentLook);
+        }
+    } else if (single != nullptr) {
+        for (int i = 0; i < times; ++i) out += *single;
     } else {
-        out += "\x1b[";
-        AppendNumber(out, row);
-        out += ';';
-        AppendNumber(out, column);
-        out += 'H';
+        out += *best;
     }
     picture.CursorColumn = column;
     picture.CursorRow = row;
 }
 
-// A short gap of unchanged cells to the right is cheaper to write again
-// than to jump over, when the cells are plain ASCII in the colours in force.
-bool RewriteGap(std::string& out, TerminalPicture& picture, const ScreenImage& image, int column,
-                int row) {
-    if (picture.CursorRow != row || picture.CursorColumn <= 0) return false;
-    const int gap = column - picture.CursorColumn;
-    if (gap <= 0 || gap > 3) return false;
-    for (int c = picture.CursorColumn; c < column; ++c) {
-        const platform::Cell& cell = image.Cells[row - 1][c - 1];
-        if (cell.Attribute != picture.Attribute || CodePage437Utf8(cell.Character).size() != 1) {
-            return false;
-        }
-    }
-    for (int c = picture.CursorColumn; c < column; ++c) {
-        out += CodePage437Utf8(image.Cells[row - 1][c - 1].Character);
-    }
-    picture.CursorColumn = column;
-    return true;
-}
-
-void DrawCell(std::string& out, TerminalPicture& picture, const ScreenImage& image, int column,
-              int row) {
+void DrawCell(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+              const ScreenImage& image, int column, int row, TerminalSize size) {
     const platform::Cell& cell = image.Cells[row - 1][column - 1];
-    if (!RewriteGap(out, picture, image, column, row)) MoveCursor(out, picture, column, row);
-    SetAttribute(out, picture, cell.Attribute);
-    out += CodePage437Utf8(cell.Character);
     picture.Shown.Cells[row - 1][column - 1] = cell;
-    // After the last column the terminal waits to wrap: where the cursor
-    // stands then differs between terminals.
+    // On a terminal that wraps at once, the bottom right cell of an 80 by
+    // 25 terminal would scroll it: written with the wrap off, or not at all.
+    const bool lastCell = column == size.Columns && row == size.Rows;
+    if (lastCell && terminal.EagerWrap && (terminal.WrapOff.empty() || terminal.WrapOn.empty()))
+        return;
+    MoveTo(out, terminal, picture, &image, column, row);
+    const Look look = LookOf(terminal, cell.Attribute);
+    SetLook(out, terminal, picture, look);
+    if (lastCell && terminal.EagerWrap) out += terminal.WrapOff;
+    out += GlyphOf(terminal, cell, look);
+    if (lastCell && terminal.EagerWrap) out += terminal.WrapOn;
+    // After the last column the terminal waits to wrap, or has wrapped:
+    // where the cursor stands then differs between terminals.
     picture.CursorColumn = column < ScreenColumns ? column + 1 : 0;
 }
 
-}  // namespace
-
-std::string AttributeParameters(std::uint8_t attribute) {
-    std::string text = "0;";
-    AppendNumber(text, ForegroundCode(attribute));
-    text += ';';
-    AppendNumber(text, BackgroundCode(attribute));
-    if (Blinks(attribute)) text += ";5";
-    return text;
+// Starts a picture from a cleared terminal.
+void ClearTerminal(std::string& out, const TerminalDescription& terminal,
+                   TerminalPicture& picture) {
+    out += terminal.Reset;
+    out += terminal.DefaultColours;
+    out += terminal.HideCursor;
+    out += terminal.Clear;
+    picture.CurrentLook = Look{};
+    picture.CursorShown = terminal.HideCursor.empty() ? 1 : 0;
+    picture.CursorColumn = 1;
+    picture.CursorRow = 1;
 }
+
+}  // namespace
 
 std::string SmallTerminalNotice(TerminalSize size) {
     const std::string text =
@@ -155,16 +165,17 @@ std::string SmallTerminalNotice(TerminalSize size) {
     return out;
 }
 
-std::string RenderScreen(TerminalPicture& picture, const ScreenImage& image, TerminalSize size) {
+std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& picture,
+                         const ScreenImage& image, TerminalSize size) {
     std::string out;
-    if (size.Columns < ScreenColumns || size.Rows < ScreenRows) {
+    if (TooSmall(size)) {
         if (!picture.NoticeShown || picture.NoticeSize.Columns != size.Columns ||
             picture.NoticeSize.Rows != size.Rows) {
-            out = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J" + SmallTerminalNotice(size);
             picture = TerminalPicture{};
+            ClearTerminal(out, terminal, picture);
+            out += SmallTerminalNotice(size);
             picture.NoticeShown = true;
             picture.NoticeSize = size;
-            picture.CursorShown = 0;
         }
         return out;
     }
@@ -172,26 +183,23 @@ std::string RenderScreen(TerminalPicture& picture, const ScreenImage& image, Ter
     if (everything) {
         // The cursor is hidden while the whole screen is drawn, so that it
         // does not run across it.
-        out += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-        picture.Attribute = -1;
-        picture.CursorShown = 0;
-        picture.CursorColumn = 1;
-        picture.CursorRow = 1;
+        ClearTerminal(out, terminal, picture);
     }
     for (int row = 1; row <= ScreenRows; ++row) {
         for (int column = 1; column <= ScreenColumns; ++column) {
             if (everything ||
                 !(picture.Shown.Cells[row - 1][column - 1] == image.Cells[row - 1][column - 1])) {
-                DrawCell(out, picture, image, column, row);
+                DrawCell(out, terminal, picture, image, column, row, size);
             }
         }
     }
-    if (image.CursorVisible) {
-        MoveCursor(out, picture, image.CursorColumn, image.CursorRow);
-        if (picture.CursorShown != 1) out += "\x1b[?25h";
+    if (image.CursorVisible || terminal.HideCursor.empty()) {
+        // A cursor that cannot be hidden waits where the program's stands.
+        MoveTo(out, terminal, picture, nullptr, image.CursorColumn, image.CursorRow);
+        if (picture.CursorShown != 1) out += terminal.ShowCursor;
         picture.CursorShown = 1;
     } else {
-        if (picture.CursorShown != 0) out += "\x1b[?25l";
+        if (picture.CursorShown != 0) out += terminal.HideCursor;
         picture.CursorShown = 0;
     }
     picture.Shown.CursorColumn = image.CursorColumn;
@@ -202,10 +210,11 @@ std::string RenderScreen(TerminalPicture& picture, const ScreenImage& image, Ter
     return out;
 }
 
-std::string RenderCursorPlace(TerminalPicture& picture, const ScreenImage& image) {
+std::string RenderCursorPlace(const TerminalDescription& terminal, TerminalPicture& picture,
+                              const ScreenImage& image) {
     std::string out;
     if (!picture.Known) return out;
-    MoveCursor(out, picture, image.CursorColumn, image.CursorRow);
+    MoveTo(out, terminal, picture, nullptr, image.CursorColumn, image.CursorRow);
     return out;
 }
 

@@ -2,13 +2,15 @@
 // Draws the 80 by 25 cell screen on a terminal by difference: the bytes
 // that turn what the terminal shows into the new image.
 //
-// The renderer is a pure function over what the terminal is known to show
-// (TerminalPicture), the new image and the terminal's size; the host writes
-// its result with one write.
+// The renderer is a pure function over the terminal's description, what
+// the terminal is known to show (TerminalPicture), the new image and the
+// terminal's size; the host writes its result with one write.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "TerminalDescription.hpp"
 #include "calculex/Host.hpp"
 
 namespace calculex::terminal {
@@ -17,6 +19,10 @@ struct TerminalSize {
     int Columns = platform::ScreenColumns;
     int Rows = platform::ScreenRows;
 };
+
+inline bool TooSmall(TerminalSize size) {
+    return size.Columns < platform::ScreenColumns || size.Rows < platform::ScreenRows;
+}
 
 // What the terminal is known to show and where it stands. A picture that
 // is not Known (the first drawing, after a resize, after the program was
@@ -29,28 +35,25 @@ struct TerminalPicture {
     bool NoticeShown = false;
     TerminalSize NoticeSize;
     // The terminal's cursor: its place (1-based; 0 when unknown, as after
-    // a character in the last column), whether it is shown, and the colours
-    // in force (-1 when unknown).
+    // a character in the last column), whether it is shown (-1 unknown),
+    // and the look in force (none when unknown).
     int CursorColumn = 0;
     int CursorRow = 0;
     int CursorShown = -1;
-    int Attribute = -1;
+    std::optional<Look> CurrentLook;
 };
 
 // The bytes that make the terminal show image, and the picture updated to
 // match. A terminal smaller than 80 by 25 gets the notice instead.
-std::string RenderScreen(TerminalPicture& picture, const platform::ScreenImage& image,
-                         TerminalSize size);
+std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& picture,
+                         const platform::ScreenImage& image, TerminalSize size);
 
 // The bytes that put the terminal's cursor at the image's cursor, e.g. so
 // that text written after the program ends lands there.
-std::string RenderCursorPlace(TerminalPicture& picture, const platform::ScreenImage& image);
+std::string RenderCursorPlace(const TerminalDescription& terminal, TerminalPicture& picture,
+                              const platform::ScreenImage& image);
 
 // The notice shown on a terminal smaller than 80 by 25.
 std::string SmallTerminalNotice(TerminalSize size);
-
-// The SGR parameters of a PC attribute in full, e.g. "0;97;44;5" for
-// blinking white on blue.
-std::string AttributeParameters(std::uint8_t attribute);
 
 }  // namespace calculex::terminal

@@ -2,18 +2,27 @@
 // and keyboard are the terminal itself whatever the standard streams are;
 // standard output carries only the text HostExit is given.
 //
+// At start-up the terminal's description comes from the terminfo database
+// for TERM, and the glyphs' bytes from the locale's character set; NO_COLOR
+// asks for the monochrome picture. A terminal that cannot place its cursor
+// (TERM unset or "dumb") is refused before anything is changed.
+//
 // The terminal runs in raw mode (Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes)
 // and gets its modes, colours and cursor back on every way out: HostExit,
 // exit(), the signals that end a process, and a stop (SIGTSTP), after which
-// SIGCONT takes it over again and redraws. A resize (SIGWINCH) only sets a
-// flag and wakes a waiting read through a pipe; the drawing happens outside
-// the handler. Drawing and key decoding are the pure ScreenRenderer and
-// KeyDecoder; this file only moves bytes and time.
+// SIGCONT takes it over again and redraws. After a run-time stop or an
+// ending signal the keys typed and not read are thrown away, so that what
+// was typed for the program (a paste) never reaches the shell; after a
+// normal end they stay. A resize (SIGWINCH) only sets a flag and wakes a
+// waiting read through a pipe; the drawing happens outside the handler.
+// While the terminal is smaller than 80 by 25 it shows a notice, and keys
+// wait unread until it is large enough; a way out clears the notice.
+// Drawing and key decoding are the pure ScreenRenderer and KeyDecoder;
+// this file only moves bytes and time.
 //
-// Escape sequences written here besides the renderer's:
-//   ESC [ 0 m        SGR reset, on the way out
-//   ESC [ ? 25 h     DECTCEM show the cursor, on the way out
-//   BEL (0x07)       the bell
+// Control strings written here besides the renderer's (from terminfo):
+//   sgr0 op cnorm    on the way out: attributes and colours off, cursor shown
+//   bel              the bell
 
 #include <errno.h>
 #include <fcntl.h>
@@ -30,9 +39,11 @@
 #include <deque>
 #include <string>
 
+#include "CharacterSet.hpp"
 #include "KeyDecoder.hpp"
 #include "PauseDeadline.hpp"
 #include "ScreenRenderer.hpp"
+#include "TerminalDescription.hpp"
 #include "calculex/FaultStop.hpp"
 #include "calculex/Host.hpp"
 
@@ -44,8 +55,15 @@ using terminal::KeyDecoder;
 using terminal::TerminalPicture;
 using terminal::TerminalSize;
 
-// What every way out writes before the modes go back.
-constexpr char RestoreBytes[] = "\x1b[0m\x1b[?25h";
+// Bytes a signal handler writes, made ready at start-up.
+struct FixedBytes {
+    char Bytes[256];
+    std::size_t Size = 0;
+    void Set(const std::string& text) {
+        Size = text.size() < sizeof Bytes ? text.size() : 0;
+        std::memcpy(Bytes, text.data(), Size);
+    }
+};
 
 // How long HostKeyWaiting sleeps when asked again and again with nothing
 // in between: enough to spare the processor, too little to notice.
@@ -60,6 +78,11 @@ struct TerminalHostState {
     volatile sig_atomic_t Resized = 0;
     volatile sig_atomic_t Continued = 0;
     volatile sig_atomic_t ContinueSeen = 0;
+
+    terminal::TerminalDescription Terminal;
+    FixedBytes GiveBack;     // what every way out writes before the modes go back
+    FixedBytes ClearNotice;  // what clears the small-terminal notice
+    volatile sig_atomic_t NoticeShown = 0;
 
     TerminalSize Size;
     TerminalPicture Picture;
@@ -121,13 +144,34 @@ void WriteAll(int fd, const char* data, std::size_t size) {
 
 void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
 
-// Safe in a signal handler.
-void RestoreTerminal() {
+// What happens to the keys typed and not read when the terminal is given
+// back.
+enum class TypedKeys { Stay, Discard };
+
+// The modes as they were found. Keys typed ahead stay for whatever reads
+// the terminal next (TCSANOW), or are thrown away once the output has gone
+// out (TCSAFLUSH). Safe in a signal handler.
+void RestoreModes(TypedKeys keys) {
     if (host.Tty < 0 || !host.InRawMode) return;
     host.InRawMode = 0;
-    WriteAll(host.Tty, RestoreBytes, sizeof RestoreBytes - 1);
-    // TCSANOW: keys typed ahead stay for whatever reads the terminal next.
-    tcsetattr(host.Tty, TCSANOW, &host.Found);
+    tcsetattr(host.Tty, keys == TypedKeys::Discard ? TCSAFLUSH : TCSANOW, &host.Found);
+}
+
+// The notice of a too small terminal goes with the program: the shell's
+// output would follow it on its last line. Safe in a signal handler.
+void ClearNoticeIfShown() {
+    if (host.NoticeShown) {
+        WriteAll(host.Tty, host.ClearNotice.Bytes, host.ClearNotice.Size);
+        host.NoticeShown = 0;
+    }
+}
+
+// Safe in a signal handler.
+void RestoreTerminal(TypedKeys keys = TypedKeys::Stay) {
+    if (host.Tty < 0 || !host.InRawMode) return;
+    ClearNoticeIfShown();
+    WriteAll(host.Tty, host.GiveBack.Bytes, host.GiveBack.Size);
+    RestoreModes(keys);
 }
 
 void EnterRawMode() {
@@ -145,7 +189,7 @@ TerminalSize QuerySize() {
 // ---- Signals ------------------------------------------------------------------
 
 void OnEndingSignal(int signalNumber) {
-    RestoreTerminal();
+    RestoreTerminal(TypedKeys::Discard);
     // The handler was reset on entry (SA_RESETHAND) and the signal is not
     // blocked (SA_NODEFER): this ends the process the default way.
     raise(signalNumber);
@@ -244,7 +288,12 @@ bool TakeRedrawRequest() {
     return redraw;
 }
 
-void Draw() { WriteAll(host.Tty, terminal::RenderScreen(host.Picture, host.Last, host.Size)); }
+void Draw() {
+    WriteAll(host.Tty, terminal::RenderScreen(host.Terminal, host.Picture, host.Last, host.Size));
+    host.NoticeShown = host.Picture.NoticeShown ? 1 : 0;
+}
+
+bool TerminalTooSmall() { return terminal::TooSmall(host.Size); }
 
 void DrainWakePipe() {
     char bytes[64];
@@ -297,6 +346,11 @@ void ReadTerminal() {
     }
 }
 
+// Whether the standard output stream writes to the program's terminal:
+// its controlling terminal, which /dev/tty is. (The device numbers do not
+// tell: a file opened as /dev/tty reports those of /dev/tty.)
+bool StandardOutputIsTheTerminal() { return tcgetsid(STDOUT_FILENO) != -1; }
+
 }  // namespace
 
 StartUpState HostStartUp() {
@@ -306,6 +360,22 @@ StartUpState HostStartUp() {
                      program_invocation_short_name, std::strerror(errno));
         std::exit(1);
     }
+    const terminal::CharacterSet characters =
+        terminal::CharacterSetNamed(terminal::LocaleCharacterSetName());
+    const char* noColour = std::getenv("NO_COLOR");
+    std::string problem;
+    auto description = terminal::DescribeTerminal(
+        std::getenv("TERM"), noColour != nullptr && *noColour != '\0', characters.Glyphs, problem);
+    if (!description) {
+        std::fprintf(stderr, "%s: this program needs a terminal that can place its cursor; %s\n",
+                     program_invocation_short_name, problem.c_str());
+        std::exit(1);
+    }
+    host.Terminal = std::move(*description);
+    host.Decoder.Characters = characters.Input;
+    host.GiveBack.Set(host.Terminal.GiveBack());
+    host.ClearNotice.Set(host.Terminal.Reset + host.Terminal.Clear);
+
     host.Raw = host.Found;
     // Input: no break signal, no CR to NL, no parity check or stripping, no
     // flow control (Ctrl-S and Ctrl-Q are keys).
@@ -362,32 +432,40 @@ void HostSetTextMode(std::uint16_t) {
 
 bool HostReadKey(KeyEvent& event, InputWait wait) {
     host.IdleChecks = 0;
+    // Waiting for a key ends an animation: the next pause is its own.
+    if (wait == InputWait::Block) terminal::BreakPauseChain(host.Pauses);
     for (;;) {
-        SettleIfQuiet();
-        if (!host.Events.empty()) {
-            event = host.Events.front();
-            host.Events.pop_front();
-            return true;
+        // While the notice of a too small terminal stands, keys wait unread:
+        // the program does not act on keys typed at a screen not shown.
+        const bool tooSmall = TerminalTooSmall();
+        if (!tooSmall) {
+            SettleIfQuiet();
+            if (!host.Events.empty()) {
+                event = host.Events.front();
+                host.Events.pop_front();
+                return true;
+            }
         }
         int timeout = -1;
         if (wait == InputWait::Check) {
             timeout = 0;
-        } else if (!host.Decoder.Pending.empty()) {
+        } else if (!tooSmall && !host.Decoder.Pending.empty()) {
             timeout = terminal::EscapeDelayMilliseconds - MillisecondsSince(host.LastBytes);
             if (timeout < 0) timeout = 0;
         }
-        pollfd watched[2] = {{host.Tty, POLLIN, 0}, {host.WakePipe[0], POLLIN, 0}};
-        const int ready = poll(watched, host.WakePipe[0] >= 0 ? 2 : 1, timeout);
+        pollfd watched[2] = {{host.WakePipe[0], POLLIN, 0}, {host.Tty, POLLIN, 0}};
+        const int ready = poll(watched, tooSmall ? 1 : 2, timeout);
         if (ready < 0) {
             if (errno == EINTR) continue;
             return false;
         }
-        if (watched[1].revents & POLLIN) DrainWakePipe();
-        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (watched[0].revents & POLLIN) DrainWakePipe();
+        if (!tooSmall && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             ReadTerminal();
             continue;
         }
         if (ready == 0 && wait == InputWait::Check) {
+            if (tooSmall) return false;
             SettleIfQuiet();
             if (host.Events.empty()) return false;
         }
@@ -395,10 +473,17 @@ bool HostReadKey(KeyEvent& event, InputWait wait) {
 }
 
 bool HostKeyWaiting() {
-    if (!host.Events.empty() || !host.Decoder.Pending.empty()) return true;
+    terminal::BreakPauseChain(host.Pauses);
     // Asked again with nothing else done since: a loop waits on this, so
     // let it wait a little here rather than spin.
     const int timeout = host.IdleChecks++ > 0 ? IdleWaitMilliseconds : 0;
+    if (TerminalTooSmall()) {
+        // Keys wait unread until the terminal is large enough again.
+        pollfd wake{host.WakePipe[0], POLLIN, 0};
+        if (poll(&wake, 1, timeout) > 0) DrainWakePipe();
+        return false;
+    }
+    if (!host.Events.empty() || !host.Decoder.Pending.empty()) return true;
     return TerminalReadable(timeout);
 }
 
@@ -465,7 +550,7 @@ bool HostWaitForKey() {
 
 void HostDiscardKeys() {
     host.Events.clear();
-    host.Decoder = KeyDecoder{};
+    terminal::DiscardPending(host.Decoder);
     tcflush(host.Tty, TCIFLUSH);
 }
 
@@ -479,11 +564,34 @@ void HostPause(std::uint16_t milliseconds) {
 }
 
 void HostExit(int code, std::string_view standardOutput) {
+    // A run-time stop (the only end with a message) throws away the keys
+    // typed and not read; a normal end leaves them for the shell.
+    const bool stop = !standardOutput.empty();
     if (host.Tty >= 0 && host.InRawMode) {
-        // Text written after the end lands where the program's cursor stood.
-        if (host.HaveImage)
-            WriteAll(host.Tty, terminal::RenderCursorPlace(host.Picture, host.Last));
-        RestoreTerminal();
+        // Text written after the end lands where the program's cursor stood,
+        // in the colours the screen writes in.
+        std::string bytes;
+        ClearNoticeIfShown();
+        if (host.HaveImage && host.Picture.Known) {
+            bytes = terminal::RenderCursorPlace(host.Terminal, host.Picture, host.Last);
+            if (stop && StandardOutputIsTheTerminal()) {
+                bytes +=
+                    terminal::LookChange(host.Terminal, host.Picture.CurrentLook,
+                                         terminal::LookOf(host.Terminal, host.Last.TextAttribute));
+            }
+        }
+        WriteAll(host.Tty, bytes);
+        if (stop && StandardOutputIsTheTerminal() && standardOutput.ends_with('\n')) {
+            // The message in those colours; the line end after the
+            // attributes are off, so that a scrolled-in row is the shell's.
+            RestoreModes(TypedKeys::Discard);
+            signal(SIGPIPE, SIG_IGN);
+            WriteAll(STDOUT_FILENO, standardOutput.substr(0, standardOutput.size() - 1));
+            WriteAll(host.Tty, host.GiveBack.Bytes, host.GiveBack.Size);
+            WriteAll(STDOUT_FILENO, "\n");
+            _exit(code);
+        }
+        RestoreTerminal(stop ? TypedKeys::Discard : TypedKeys::Stay);
     }
     // A reader of standard output that has gone must not change the exit
     // code into a signal.

@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <regex>
+#include <string>
 
 #include "Harness.hpp"
 #include "TerminalAsFound.hpp"
@@ -116,6 +117,100 @@ TEST(FuncShow, AMissingDocumentationFileStopsWithRunTimeError2) {
                                  std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
         << end.StandardOutput;
     ExpectTerminalAsFound(session, end);
+}
+
+// How many times the menu's prompt has been drawn: once a pass.
+int MenuPasses(const Session& session) {
+    const std::string bytes = session.AllBytes();
+    int passes = 0;
+    for (std::size_t at = bytes.find("Your choice please:"); at != std::string::npos;
+         at = bytes.find("Your choice please:", at + 1)) {
+        ++passes;
+    }
+    return passes;
+}
+
+// Whatever the terminal sends that is not a key opens no screen: only the
+// unlisted key after it redraws the menu, once.
+TEST(FuncShow, TerminalReportsAndControlStringsAtTheMenuAreNoKeys) {
+    const std::string_view strings[] = {
+        "\x1b]52;c;xyz\x1b\\",  // OSC 52, with a "5" inside
+        "\x9b"
+        "31m",                 // an 8-bit CSI
+        "\x1b[M 5!",           // an X10 mouse report
+        "\x1b[<0;5;1M",        // an SGR mouse report
+        "\x1bP1$r5m\x1b\\",    // a DCS reply
+        "\x1b[I\x1b[O",        // focus reports
+        "\x1b[200~\x1b[201~",  // bracketed-paste marks
+    };
+    Session session = StartFuncShow();
+    for (std::string_view string : strings) {
+        const int passes = MenuPasses(session);
+        session.Type(string);
+        session.Type("x");
+        ASSERT_TRUE(session.WaitUntil([&] { return MenuPasses(session) > passes; }))
+            << string.substr(1);
+        session.WaitForQuiet(300ms);
+        EXPECT_EQ(MenuPasses(session), passes + 1) << string.substr(1);
+        EXPECT_EQ(session.Row(PromptRow), Prompt);
+        EXPECT_EQ(session.Row(1), "");
+    }
+    session.Type("q");
+    EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+}
+
+// Shift-F1 is the PC's extended key 0x54, the code of "T": the menu takes
+// the 0 (a redraw), then the "T" (the viewer).
+TEST(FuncShow, ShiftF1OpensTheViewer) {
+    Session session = StartFuncShow();
+    session.Type("\x1b[1;2P");
+    ASSERT_TRUE(session.WaitForText(1, "CALCULEX! Kit #1 - the math kit"));
+    session.Signal(SIGTERM);
+    EXPECT_EQ(session.WaitForEnd().Signal, SIGTERM);
+}
+
+// A malformed number stops the program; the message stands in the
+// screen's colours, and the shell gets the terminal back in its own.
+TEST(FuncShow, TheRunTimeStopMessageStandsInTheScreensColours) {
+    Session session = Session::Start(Options{.Program = "funcshow", .OutputToTerminal = true});
+    ASSERT_TRUE(session.WaitForText(PromptRow, Prompt));
+    session.Type("1");
+    ASSERT_TRUE(session.WaitForText(1, "inverse cosine:"));
+    session.Type("abc\r");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 106);
+    ASSERT_TRUE(std::regex_match(session.Row(2),
+                                 std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
+        << session.Row(2);
+    for (int column : {1, 15, 31})
+        ExpectLook(session, column, 2, std::string(1, session.Row(2)[column - 1]), 14, 1, false);
+    EXPECT_EQ(session.Row(1), "Enter a number to determine its inverse cosine: abc");
+    EXPECT_EQ(session.CursorRow(), 3);
+    ExpectTerminalAsFound(session, end);
+}
+
+// A paste that a stop cuts short goes with the program: nothing of it
+// reaches the shell.
+TEST(FuncShow, APasteCutShortByARunTimeStopNeverReachesTheShell) {
+    Session session = StartFuncShow();
+    session.Type("1");
+    ASSERT_TRUE(session.WaitForText(1, "inverse cosine:"));
+    session.Type("abc\recho INJECTED > file\r");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 106);
+    EXPECT_EQ(session.UnreadInput(), "");
+    ExpectTerminalAsFound(session, end);
+}
+
+// Q as soon as the menu stands: the shut-down's one-second pause is not
+// shortened by the banner's animation before the key.
+TEST(FuncShow, QuitRightAfterTheMenuStillPausesAWholeSecond) {
+    Session session = StartFuncShow();
+    const auto pressed = Clock::now();
+    session.Type("q");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_GE(Clock::now() - pressed, 1000ms);
 }
 
 TEST(FuncShow, SigtermAtTheMenuRestoresTheTerminal) {

@@ -46,6 +46,16 @@ TEST(TerminalHost, DecodesKeysAsThePcKeyboardGivesThem) {
     ExpectTerminalAsFound(session, session.WaitForEnd());
 }
 
+TEST(TerminalHost, ModifiedKeysKeepTheirScanCodesAndReportsAreNoKeys) {
+    Session session = StartProbe();
+    // Ctrl-Right, a focus report, Alt-F10, an OSC reply, Shift-F1.
+    session.Type("\x1b[1;5C\x1b[I\x1b[21;3~\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[1;2P");
+    ASSERT_TRUE(session.WaitForText(4, "key 0:84"));
+    EXPECT_EQ(KeyRows(session), "key 0:116|key 0:113|key 0:84");
+    session.Type("q");
+    ExpectTerminalAsFound(session, session.WaitForEnd());
+}
+
 TEST(TerminalHost, ASequenceSplitAcrossReadsStillDecodes) {
     Session session = StartProbe();
     session.Type("\x1b[");
@@ -179,6 +189,23 @@ TEST(TerminalHost, KeysTypedAheadOfTheEndStayForTheShell) {
     EXPECT_EQ(end.ExitCode, 0);
     ExpectTerminalAsFound(session, end);
     EXPECT_EQ(session.UnreadInput(), "\x1b[Axyz\r");
+}
+
+// Keys typed while the program is busy, then an ending signal: nothing of
+// them reaches the shell.
+TEST(TerminalHost, AnEndingSignalThrowsAwayTheKeysNotRead) {
+    for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+        Session session = StartProbe();
+        session.Type("p");
+        ASSERT_TRUE(session.WaitForText(2, "key 112"));
+        session.Type("echo INJECTED\r");
+        session.Pump(100ms);
+        session.Signal(signalNumber);
+        const ProgramEnd end = session.WaitForEnd();
+        EXPECT_EQ(end.Signal, signalNumber);
+        EXPECT_EQ(session.UnreadInput(), "") << strsignal(signalNumber);
+        ExpectTerminalAsFound(session, end);
+    }
 }
 
 TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {

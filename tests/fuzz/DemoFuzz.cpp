@@ -33,6 +33,7 @@
 #include "ConvShow.hpp"
 #include "FuncShow.hpp"
 #include "MatShow.hpp"
+#include "calculex/Console.hpp"
 #include "calculex/FaultStop.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/ScriptedHost.hpp"
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     faultCode = 0;
     if (sigsetjmp(faultReturn, 1) == 0) {
-        const auto outcome = script::Run(Program);
+        const auto outcome = script::Run(calculex::console::StartUp, Program);
         fp::ClearFlags();
         fp::SetControlWord(0x037F);
         if (outcome.Ended) {

@@ -251,7 +251,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.breakCheck = breakCheck;
     static bool startBreakCheck;
     startBreakCheck = breakCheck;
-    const auto outcome = script::Run(+[] {
+    const auto outcome = script::Run(calculex::console::StartUp, +[] {
         console::SetBreakCheck(startBreakCheck);
         Body();
     });

@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Expected expected = PageEnds(file);
     script::Reset();
     for (int enter = 0; enter <= expected.prompts; ++enter) script::TypeLine("");
-    const auto outcome = script::Run(+[] { screenkit::ShowDocument(documentPath); });
+    const auto outcome = script::Run(calculex::console::StartUp, +[] { screenkit::ShowDocument(documentPath); });
     fp::ClearFlags();
     fp::SetControlWord(0x037F);
 

@@ -39,8 +39,9 @@ check() {
     output=$("$program") || fail "$program failed"
     [ "$output" = "$expected" ] || fail "unexpected output from $program:
 $output"
-    # The console needs a terminal: give it a pseudo-terminal.
-    script -qec "$program --screen" /dev/null >/dev/null </dev/null || fail "$program --screen failed"
+    # The console needs a terminal: give it a pseudo-terminal, of a kind
+    # the terminfo database knows whatever TERM the tests run under.
+    TERM=xterm-256color script -qec "$program --screen" /dev/null >/dev/null </dev/null || fail "$program --screen failed"
 }
 
 # ---- 1. This build, installed -----------------------------------------------

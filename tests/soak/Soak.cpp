@@ -24,6 +24,7 @@
 #include "ConvShow.hpp"
 #include "FuncShow.hpp"
 #include "MatShow.hpp"
+#include "calculex/Console.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/ScriptedHost.hpp"
 
@@ -87,7 +88,7 @@ bool Pass(const Program& program, const std::string& keys, const std::vector<std
             script::Type(keys.substr(at, 1));
         }
     }
-    const script::Outcome outcome = script::Run(program.Run);
+    const script::Outcome outcome = script::Run(calculex::console::StartUp, program.Run);
     fp::ClearFlags();
     fp::SetControlWord(0x037F);
     if (outcome.Ended) {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::testing {
 

@@ -24,12 +24,14 @@ struct Cell {
 };
 
 // Everything the user can see: the cells, and where the cursor stands
-// (1-based) and whether it is shown.
+// (1-based) and whether it is shown; and the attribute that text written
+// at the cursor takes (that of the run-time stop's message).
 struct ScreenImage {
     Cell Cells[ScreenRows][ScreenColumns];
     std::uint8_t CursorColumn = 1;
     std::uint8_t CursorRow = 1;
     bool CursorVisible = true;
+    std::uint8_t TextAttribute = 0x07;
 };
 
 // What the screen was like when the program started.
@@ -73,7 +75,8 @@ bool HostReadKey(KeyEvent& event, InputWait wait);
 
 // True when a keyboard event has arrived and not yet been taken; takes
 // nothing. A key left untaken at the end of the program stays for
-// whatever reads the keyboard next.
+// whatever reads the keyboard next. The console asks it whenever the
+// program reads or looks for a key.
 bool HostKeyWaiting();
 
 // Waits, for as long as it takes and without using the processor, until a
@@ -87,11 +90,16 @@ bool HostWaitForKey();
 void HostDiscardKeys();
 
 // Waits the given time. Consecutive pauses run against absolute deadlines,
-// so that many short pauses add up to their sum and no more.
+// so that many short pauses add up to their sum and no more; a pause after
+// the program has waited for or looked for a key (HostReadKey that waits,
+// HostKeyWaiting) lasts its whole time from when it is asked.
 void HostPause(std::uint16_t milliseconds);
 
 // Ends the program: restores the terminal as it was found, writes text to
 // the standard output stream, and exits with the code. Does not return.
+// Text for the standard output (a run-time stop's message) also throws
+// away the keys typed and not read, so that none reaches the shell; after
+// an end without text they stay.
 [[noreturn]] void HostExit(int code, std::string_view standardOutput);
 
 // The stop location of a code address, as the run-time stop message shows

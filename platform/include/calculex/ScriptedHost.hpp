@@ -5,7 +5,7 @@
 //   script::Reset();
 //   script::Type("5");
 //   script::TypeLine("7");
-//   auto outcome = script::Run(funcshow::Run);
+//   auto outcome = script::Run(console::StartUp, funcshow::Run);
 //   EXPECT_EQ(script::Row(3), "7 is a prime.");
 //
 // Keys are delivered when the program reads the keyboard. Pauses cost no
@@ -54,10 +54,12 @@ struct Outcome {
     std::string StandardOutput;   // what the program wrote to the standard output stream
 };
 
-// Starts the console (as before a program's first statement) and runs body
-// until the program ends or waits for a key that the script does not hold.
-// A body that returns ends the program with exit code 0.
-Outcome Run(void (*body)());
+// Runs a program: startUp (the console's start-up, as before a program's
+// first statement), then body, until the program ends or waits for a key
+// that the script does not hold. A body that returns ends the program with
+// exit code 0. Tests call it through Run(body) of the tests' support
+// (ScriptedProgram.hpp), which passes the console's start-up.
+Outcome Run(void (*startUp)(), void (*body)());
 
 // The screen as last shown: a row's 80 characters (1-based), with or
 // without the trailing blanks; the attribute of a cell; the cursor.

@@ -190,7 +190,9 @@ Session Session::Start(const Options& options) {
     if (child == 0) {
         setsid();
         ioctl(state->Slave, TIOCSCTTY, 0);
-        const int output = open(state->OutputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int output = options.OutputToTerminal ? state->Slave
+                                                    : open(state->OutputPath.c_str(),
+                                                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(state->Slave, STDIN_FILENO);
         dup2(output, STDOUT_FILENO);
         dup2(state->Slave, STDERR_FILENO);
@@ -200,6 +202,15 @@ Session Session::Start(const Options& options) {
         setrlimit(RLIMIT_CORE, &noCore);
         if (chdir(folder.c_str()) != 0) _exit(126);
         setenv("TERM", "xterm-256color", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
+        unsetenv("NO_COLOR");
+        for (const auto& [name, value] : options.Environment) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
         if (options.JobControl) {
             const pid_t grandchild = fork();
             if (grandchild > 0) {
@@ -249,6 +260,9 @@ void Session::Type(std::string_view bytes) {
 }
 
 void Session::WriteToTerminal(std::string_view bytes) {
+    // The bytes come back through the master side, however late a loaded
+    // machine passes them on: wait for all of them.
+    const std::size_t expected = state_->Bytes + bytes.size();
     while (!bytes.empty()) {
         const ssize_t written = write(state_->Slave, bytes.data(), bytes.size());
         if (written <= 0) {
@@ -257,6 +271,7 @@ void Session::WriteToTerminal(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
+    WaitUntil([&] { return state_->Bytes >= expected; }, std::chrono::milliseconds(5000));
     Pump(std::chrono::milliseconds(20));
 }
 
@@ -358,6 +373,11 @@ int Session::CursorRow() const {
 }
 
 std::size_t Session::BytesWritten() const { return state_->Bytes; }
+std::string Session::AllBytes() const {
+    std::string bytes;
+    for (const Chunk& chunk : state_->Chunks) bytes += chunk.Bytes;
+    return bytes;
+}
 const std::vector<Session::Chunk>& Session::Chunks() const { return state_->Chunks; }
 std::string Session::SettingsBefore() const { return state_->Before; }
 std::string Session::SettingsNow() const { return SettingsOf(state_->Slave); }

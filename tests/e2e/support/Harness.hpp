@@ -25,7 +25,9 @@
 // The program starts with its working directory set to Options.WorkingDirectory
 // (the distribution folder by default), its standard input and standard
 // error on the pseudo-terminal (which is also its controlling terminal,
-// /dev/tty) and its standard output in a file, which ProgramEnd reports.
+// /dev/tty), its standard output in a file, which ProgramEnd reports (or on
+// the terminal too, with Options.OutputToTerminal), and the environment of
+// Options.Environment.
 // The terminal's settings are taken before the start and after the end, in
 // the form `stty -g` prints. Every wait polls with a timeout on the wall
 // clock and returns false (or a ProgramEnd with TimedOut) when it runs out;
@@ -37,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +59,13 @@ struct Options {
     // leader that waits for it. Only then do stop signals (SIGTSTP) stop
     // it; a process group without such a parent ignores them.
     bool JobControl = false;
+    // The program's environment is the tests' with TERM=xterm-256color,
+    // LC_ALL=C.UTF-8 and no NO_COLOR, then these changes: a value to set,
+    // or none to unset.
+    std::vector<std::pair<std::string, std::optional<std::string>>> Environment = {};
+    // Standard output on the terminal, as from a shell; ProgramEnd's
+    // StandardOutput then stays empty.
+    bool OutputToTerminal = false;
 };
 
 // How a cell looks: PC colour numbers (0-15 foreground, 0-15 background as
@@ -116,8 +126,9 @@ class Session {
     int CursorRow() const;
 
     // Bytes the program has written to the terminal so far, and the moments
-    // they were read (one entry per read).
+    // they were read (one entry per read); and all of them in one string.
     std::size_t BytesWritten() const;
+    std::string AllBytes() const;
     struct Chunk {
         Clock::time_point Time;
         std::string Bytes;

@@ -2,7 +2,9 @@
 // tests: it shows the key codes it reads, one key a line, and acts on a few
 // letters: "q" ends normally, "s" stops with run-time error 2, "z" divides
 // by zero, "c" colours the next lines, "h" hides the cursor, "b" switches
-// break check off, "w" waits until a key is pressed and reports it.
+// break check off, "w" waits until a key is pressed and reports it, "p"
+// pauses for two seconds, "g" writes every code page 437 glyph outside
+// ASCII but for the four control codes the console acts on (7, 8, 10, 13).
 
 #include <cstdio>
 
@@ -68,6 +70,21 @@ int main() {
                 while (!KeyPressed()) {
                 }
                 WriteText("pressed");
+                WriteLine();
+                break;
+            case 'p':
+                Pause(2000);
+                WriteText("paused");
+                WriteLine();
+                break;
+            case 'g':
+                for (int glyph = 1; glyph < 256; ++glyph) {
+                    if (glyph == 7 || glyph == 8 || glyph == 10 || glyph == 13) continue;
+                    if (glyph >= 32 && glyph < 127) continue;
+                    WriteChar(static_cast<char>(glyph));
+                }
+                WriteLine();
+                WriteText("glyphs written");
                 WriteLine();
                 break;
             default:

@@ -9,7 +9,7 @@
 
 #include "ConvShow.hpp"
 #include "Support.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::convshow {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "FuncShow.hpp"
 #include "Support.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::funcshow {
 namespace {

@@ -9,7 +9,7 @@
 #include "Installer.hpp"
 #include "TemporaryDrives.hpp"
 #include "calculex/FileCopy.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::installer {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "DocumentationPages.hpp"
 #include "MatShow.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::matshow {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "FuncShow.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::funcshow {
 namespace {

@@ -11,7 +11,7 @@
 #include "ConvShow.hpp"
 #include "FuncShow.hpp"
 #include "MatShow.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex {
 namespace {

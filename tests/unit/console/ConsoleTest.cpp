@@ -6,7 +6,7 @@
 #include <string>
 
 #include "calculex/Console.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex {
 namespace {

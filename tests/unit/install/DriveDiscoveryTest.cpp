@@ -6,7 +6,7 @@
 
 #include "Installer.hpp"
 #include "TemporaryDrives.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::installer {
 namespace {

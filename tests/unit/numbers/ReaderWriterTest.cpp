@@ -10,7 +10,7 @@
 
 #include "calculex/Console.hpp"
 #include "calculex/Numbers.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex::console {
 namespace {

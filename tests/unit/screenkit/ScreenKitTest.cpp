@@ -10,7 +10,7 @@
 
 #include "calculex/Console.hpp"
 #include "calculex/ScreenKit.hpp"
-#include "calculex/ScriptedHost.hpp"
+#include "ScriptedProgram.hpp"
 
 namespace calculex {
 namespace {

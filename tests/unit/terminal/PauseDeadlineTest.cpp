@@ -1,5 +1,6 @@
 // Pause deadlines: steps of an animation chain onto each other's deadlines;
-// a pause after a while of other work starts from now.
+// a pause after a while of other work, or after a wait for a key, starts
+// from now.
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,17 @@ TEST(PauseDeadline, ADeadlineStillAheadIsNotChainedOnto) {
     PauseClock clock;
     NextPauseDeadline(clock, 100 * Millisecond, 50);
     EXPECT_EQ(NextPauseDeadline(clock, 120 * Millisecond, 3), 123 * Millisecond);
+}
+
+// The program quits as soon as its menu is drawn: the key came within the
+// chaining window of the banner's last step, yet the shut-down's pause
+// lasts its whole second.
+TEST(PauseDeadline, APauseAfterAWaitForAKeyLastsItsWholeTime) {
+    PauseClock clock;
+    const long long lastStep = NextPauseDeadline(clock, 0, 3);
+    BreakPauseChain(clock);
+    const long long quit = lastStep + 10 * Millisecond;
+    EXPECT_EQ(NextPauseDeadline(clock, quit, 1000), quit + 1000 * Millisecond);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The difference renderer, checked on the bytes it writes.
+// The difference renderer, checked on the bytes it writes to an xterm (the
+// built-in description); TerminfoTest.cpp has the other terminals.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,15 @@ namespace calculex::terminal {
 namespace {
 
 using platform::ScreenImage;
+
+const TerminalDescription& Xterm() {
+    static const TerminalDescription terminal = AnsiTerminal();
+    return terminal;
+}
+
+std::string RenderScreen(TerminalPicture& picture, const ScreenImage& image, TerminalSize size) {
+    return terminal::RenderScreen(Xterm(), picture, image, size);
+}
 
 ScreenImage Filled(std::uint8_t attribute, bool cursorVisible) {
     ScreenImage image;
@@ -37,8 +47,8 @@ TEST(ScreenRenderer, FirstDrawingClearsTheTerminalAndDrawsEveryCell) {
     Put(image, 1, 1, 'A', 0x07);
     const std::string out = RenderScreen(picture, image, {});
     EXPECT_EQ(out.substr(0, 17), "\x1b[0m\x1b[?25l\x1b[H\x1b[2J");
-    EXPECT_EQ(out.substr(17, 10), "\x1b[0;37;40m");
-    EXPECT_EQ(out.substr(27, 2), "A ");
+    EXPECT_EQ(out.substr(17, 8), "\x1b[37;40m");
+    EXPECT_EQ(out.substr(25, 2), "A ");
     // 2000 cells, one CUP per row after the first, the cursor put back and shown.
     EXPECT_LT(out.size(), 2000u + 25 * 8 + 40);
     EXPECT_EQ(out.substr(out.size() - 12), "\x1b[1;1H\x1b[?25h");
@@ -81,15 +91,18 @@ TEST(ScreenRenderer, AfterTheLastColumnTheCursorIsPlacedAnew) {
 TEST(ScreenRenderer, ColoursMapFromThePcPaletteToTheTerminals) {
     struct Case {
         std::uint8_t Attribute;
-        const char* Parameters;
+        const char* Sequence;
     } cases[] = {
         {0x07, "0;37;40"}, {0x00, "0;30;40"},   {0x1E, "0;93;44"},   {0x1F, "0;97;44"},
         {0x1B, "0;96;44"}, {0x94, "0;31;44;5"}, {0x84, "0;31;40;5"}, {0x08, "0;90;40"},
         {0x61, "0;34;43"}, {0x52, "0;32;45"},   {0x2C, "0;91;42"},   {0x3D, "0;95;46"},
         {0x46, "0;33;41"}, {0x70, "0;30;47"},   {0xF9, "0;94;47;5"}, {0x03, "0;36;40"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(AttributeParameters(c.Attribute), c.Parameters) << int(c.Attribute);
+    for (const Case& c : cases) {
+        EXPECT_EQ(LookChange(Xterm(), std::nullopt, LookOf(Xterm(), c.Attribute)),
+                  "\x1b[" + std::string(c.Sequence) + "m")
+            << int(c.Attribute);
+    }
 }
 
 TEST(ScreenRenderer, ChangesOnlyTheColourPartsThatDiffer) {
@@ -124,7 +137,7 @@ TEST(ScreenRenderer, ShowsAndHidesTheCursorOnlyWhenThatChanges) {
     EXPECT_EQ(RenderScreen(picture, image, {}), "");
     image.CursorVisible = true;
     EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[4C\x1b[?25h");
-    EXPECT_EQ(RenderCursorPlace(picture, image), "");
+    EXPECT_EQ(RenderCursorPlace(Xterm(), picture, image), "");
 }
 
 TEST(ScreenRenderer, ACursorPlacedForTheEndGoesWhereTheImageSaysEvenWhenHidden) {
@@ -132,7 +145,7 @@ TEST(ScreenRenderer, ACursorPlacedForTheEndGoesWhereTheImageSaysEvenWhenHidden) 
     TerminalPicture picture = Showing(image);
     image.CursorColumn = 1;
     image.CursorRow = 7;
-    EXPECT_EQ(RenderCursorPlace(picture, image), "\x1b[7;1H");
+    EXPECT_EQ(RenderCursorPlace(Xterm(), picture, image), "\x1b[7;1H");
 }
 
 TEST(ScreenRenderer, ATooSmallTerminalGetsTheNoticeUntilItIsLargeEnough) {

@@ -1,0 +1,144 @@
+// Terminal descriptions: the built-in one, and attributes as looks.
+
+#include "TerminalDescription.hpp"
+
+#include "CodePage437.hpp"
+
+namespace calculex::terminal {
+
+namespace {
+
+using platform::ScreenColumns;
+using platform::ScreenRows;
+
+// PC colour numbers 0-7 (black, blue, green, cyan, red, magenta, brown,
+// light grey) in the ANSI order (black, red, green, yellow, blue, magenta,
+// cyan, white).
+constexpr int AnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int ForegroundCode(int colour) {
+    return colour < 8 ? 30 + AnsiColour[colour] : 90 + AnsiColour[colour - 8];
+}
+int BackgroundCode(int colour) {
+    return colour < 8 ? 40 + AnsiColour[colour] : 100 + AnsiColour[colour - 8];
+}
+
+void AddParameter(std::string& out, bool& first, int code) {
+    out += first ? "\x1b[" : ";";
+    out += std::to_string(code);
+    first = false;
+}
+
+// The look in one SGR sequence, from a reset: "ESC [ 0 ; fg ; bg ; 1 ; 4 ; 5 ; 7 m".
+std::string AnsiLook(const Look& look) {
+    std::string out = "\x1b[0";
+    bool first = false;
+    if (look.Foreground >= 0) AddParameter(out, first, ForegroundCode(look.Foreground));
+    if (look.Background >= 0) AddParameter(out, first, BackgroundCode(look.Background));
+    if (look.Bold) AddParameter(out, first, 1);
+    if (look.Underline) AddParameter(out, first, 4);
+    if (look.Blink) AddParameter(out, first, 5);
+    if (look.Reverse) AddParameter(out, first, 7);
+    return out + 'm';
+}
+
+}  // namespace
+
+TerminalDescription AnsiTerminal() {
+    TerminalDescription terminal;
+    for (int colour = 0; colour < 16; ++colour) {
+        terminal.Foreground[colour] = "\x1b[" + std::to_string(ForegroundCode(colour)) + "m";
+        terminal.Background[colour] = "\x1b[" + std::to_string(BackgroundCode(colour)) + "m";
+    }
+    for (int distance = 1; distance < ScreenColumns; ++distance) {
+        terminal.CursorRight[distance] = "\x1b[" + std::to_string(distance) + "C";
+        terminal.CursorLeft[distance] = "\x1b[" + std::to_string(distance) + "D";
+    }
+    terminal.CursorTo.resize(ScreenRows * ScreenColumns);
+    for (int row = 0; row < ScreenRows; ++row) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            terminal.CursorTo[row * ScreenColumns + column] =
+                "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+        }
+    }
+    for (int code = 0; code < 256; ++code)
+        terminal.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
+    return terminal;
+}
+
+Look LookOf(const TerminalDescription& terminal, std::uint8_t attribute) {
+    Look look;
+    const int foreground = attribute & 0x0F;
+    int background = (attribute >> 4) & 0x07;
+    const bool blink = (attribute & 0x80) != 0;
+    switch (terminal.Colours) {
+        case Palette::Colours16:
+            look.Foreground = foreground;
+            if (blink && !terminal.Blink && terminal.BrightBackgrounds) background += 8;
+            look.Background = background;
+            look.Blink = blink && terminal.Blink;
+            break;
+        case Palette::Colours8:
+            look.Foreground = foreground & 0x07;
+            look.Bold = (foreground & 0x08) != 0;
+            look.Background = background;
+            look.Blink = blink && terminal.Blink;
+            break;
+        case Palette::Monochrome:
+            if ((attribute & 0x77) == 0x70) {
+                look.Reverse = true;
+            } else if ((attribute & 0x77) == 0x00) {
+                look.Hidden = true;
+                return look;
+            } else {
+                look.Underline = (attribute & 0x77) == 0x01;
+                look.Bold = (foreground & 0x08) != 0;
+            }
+            look.Blink = blink && terminal.Blink;
+            break;
+    }
+    return look;
+}
+
+std::string LookChange(const TerminalDescription& terminal, const std::optional<Look>& from,
+                       const Look& to) {
+    // A hidden cell is drawn as a blank in the terminal's own colours.
+    Look wanted = to;
+    if (wanted.Hidden) wanted = Look{};
+    if (from) {
+        Look had = *from;
+        if (had.Hidden) had = Look{};
+        if (had == wanted) return {};
+        if (terminal.AnsiAttributes && terminal.Colours != Palette::Monochrome) {
+            // Only what differs, in one sequence.
+            std::string out;
+            bool first = true;
+            if (had.Foreground != wanted.Foreground) {
+                if (wanted.Foreground < 0) return AnsiLook(wanted);
+                AddParameter(out, first, ForegroundCode(wanted.Foreground));
+            }
+            if (had.Background != wanted.Background) {
+                if (wanted.Background < 0) return AnsiLook(wanted);
+                AddParameter(out, first, BackgroundCode(wanted.Background));
+            }
+            if (had.Bold != wanted.Bold) AddParameter(out, first, wanted.Bold ? 1 : 22);
+            if (had.Underline != wanted.Underline)
+                AddParameter(out, first, wanted.Underline ? 4 : 24);
+            if (had.Blink != wanted.Blink) AddParameter(out, first, wanted.Blink ? 5 : 25);
+            if (had.Reverse != wanted.Reverse) AddParameter(out, first, wanted.Reverse ? 7 : 27);
+            return out + 'm';
+        }
+    }
+    if (terminal.AnsiAttributes) return AnsiLook(wanted);
+    // The terminal's own strings, after a reset.
+    std::string out = terminal.Reset;
+    if (wanted.Foreground >= 0) out += terminal.Foreground[wanted.Foreground];
+    if (wanted.Background >= 0) out += terminal.Background[wanted.Background];
+    if (wanted.Bold) out += terminal.Bold;
+    if (wanted.Underline) out += terminal.Underline;
+    if (wanted.Blink) out += terminal.BlinkOn;
+    if (wanted.Reverse) out += terminal.Reverse;
+    return out;
+}
+
+}  // namespace calculex::terminal
