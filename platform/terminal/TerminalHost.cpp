@@ -489,6 +489,8 @@ bool HostKeyWaiting() {
 
 bool HostWaitForKey() {
     host.IdleChecks = 0;
+    // Waiting for a key ends an animation: the next pause is its own.
+    terminal::BreakPauseChain(host.Pauses);
     // A terminal cannot show a waiting byte without taking it, so while
     // this waits the terminal itself tells Ctrl-C from the other keys: with
     // ISIG on and Ctrl-C its only signal character, Ctrl-C becomes SIGINT
@@ -506,32 +508,45 @@ bool HostWaitForKey() {
     sigemptyset(&onBreak.sa_mask);
     host.BreakSignalled = 0;
     sigaction(SIGINT, &onBreak, &saved);
-    // Also after a stop and continue, which bring the plain raw modes back.
-    auto takeWaitingModes = [&] {
-        if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, &waiting);
+    // While the notice of a too small terminal stands, keys wait unread,
+    // Ctrl-C among them: the plain raw modes then. Taken again after a
+    // resize, and after a stop and continue, which bring the raw modes back.
+    auto takeModes = [&] {
+        if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, TerminalTooSmall() ? &host.Raw : &waiting);
     };
-    takeWaitingModes();
+    takeModes();
     // Bytes that came before the modes changed may hold a Ctrl-C as a byte:
     // take them as the console takes keys that arrive during a screen write.
-    while (TerminalReadable(0)) ReadTerminal();
+    bool taken = false;
     bool pressed = false;
-    while (!host.BreakSignalled && host.Events.empty()) {
+    while (!host.BreakSignalled) {
+        const bool tooSmall = TerminalTooSmall();
+        if (!tooSmall) {
+            if (!taken) {
+                while (TerminalReadable(0)) ReadTerminal();
+                taken = true;
+            }
+            if (!host.Events.empty()) break;
+        }
         int timeout = -1;
-        if (!host.Decoder.Pending.empty()) {
+        if (!tooSmall && !host.Decoder.Pending.empty()) {
             timeout = terminal::EscapeDelayMilliseconds - MillisecondsSince(host.LastBytes);
             if (timeout < 0) timeout = 0;
         }
-        pollfd watched[2] = {{host.Tty, POLLIN, 0}, {host.WakePipe[0], POLLIN, 0}};
-        const int ready = poll(watched, host.WakePipe[0] >= 0 ? 2 : 1, timeout);
+        // poll passes over a negative descriptor.
+        pollfd watched[2] = {{host.WakePipe[0], POLLIN, 0}, {tooSmall ? -1 : host.Tty, POLLIN, 0}};
+        const int ready = poll(watched, 2, timeout);
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
-        if (watched[1].revents & POLLIN) {
+        if (watched[0].revents & POLLIN) {
             DrainWakePipe();
-            takeWaitingModes();
+            takeModes();
+            taken = false;
+            continue;
         }
-        if (watched[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        if (watched[1].revents & (POLLIN | POLLHUP | POLLERR)) {
             pressed = true;  // left in the queue
             break;
         }

@@ -141,13 +141,6 @@ std::string Svg(const char* title) {
     return out.str();
 }
 
-// The program from its first statement, after the console's start-up (which
-// the scripted host's runner may do too: a second start-up finds the same).
-void StartAnd(void (*program)()) {
-    calculex::console::StartUp();
-    program();
-}
-
 // The installer's drives: folders of a temporary one, with fixed free space.
 std::string drivesFolder;
 
@@ -170,32 +163,32 @@ void PrepareDrives() {
 
 const Picture Pictures[] = {
     {"funcshow-welcome.svg", "funcshow: the welcome screen and the main menu", [] {},
-     [] { StartAnd(calculex::funcshow::Run); }},
+     calculex::funcshow::Run},
     {"funcshow-hypotenuse.svg", "funcshow: the hypotenuse of 3 and 4",
      [] {
          script::Type("4");
          script::TypeLine("3");
          script::TypeLine("4");
      },
-     [] { StartAnd(calculex::funcshow::Run); }},
+     calculex::funcshow::Run},
     {"matshow-welcome.svg", "matshow: the welcome screen and the main menu", [] {},
-     [] { StartAnd(calculex::matshow::Run); }},
+     calculex::matshow::Run},
     {"matshow-transpose.svg", "matshow: a 2 by 2 matrix transposed",
      [] {
          script::Type("3");
          for (const char* line : {"2", "1", "2", "3", "4"}) script::TypeLine(line);
      },
-     [] { StartAnd(calculex::matshow::Run); }},
+     calculex::matshow::Run},
     {"convshow-welcome.svg", "convshow: the welcome screen and the main menu", [] {},
-     [] { StartAnd(calculex::convshow::Run); }},
+     calculex::convshow::Run},
     {"convshow-temperature.svg", "convshow: 212 degrees Fahrenheit in Celsius",
      [] {
          script::Type("6");
          script::TypeLine("212");
      },
-     [] { StartAnd(calculex::convshow::Run); }},
+     calculex::convshow::Run},
     {"install-drives.svg", "install: the drive list and the drive prompt", PrepareDrives,
-     [] { StartAnd(calculex::installer::Run); }},
+     calculex::installer::Run},
 };
 
 std::string Read(const std::filesystem::path& path) {
@@ -217,7 +210,7 @@ int main(int argumentCount, char** arguments) {
     for (const Picture& picture : Pictures) {
         script::Reset();
         picture.Prepare();
-        const script::Outcome outcome = script::Run(picture.Body);
+        const script::Outcome outcome = script::Run(calculex::console::StartUp, picture.Body);
         std::filesystem::current_path(start);
         if (outcome.Ended) {
             std::fprintf(stderr, "%s: the program ended (exit code %d) instead of waiting\n",
