@@ -1,31 +1,38 @@
 // CommonLog: the base-10 logarithm, by the secant method on 10^t.
 //
-// Method: x is first brought near 1 by exact powers of ten (10^27 is the
-// largest that Extended holds exactly, so larger scalings take it several
-// times):
-//   x >= 1:  x = m * 10^k with m in 1..10, and the secant iteration finds
-//            t in 0..1 with 10^t = m on the residual (m - 1) - (10^t - 1);
-//            the result is k + t;
-//   x < 1:   x = m * 10^k with m in 0.1..1, and the iteration finds s in
-//            0..1 with m * 10^s = 1 on the residual m (10^s - 1) - (1 - m);
-//            the result is k - s.
-// Both iterations start from the guesses 1E-25 and 2. m - 1 and 1 - m are
-// exact where they are used, and 10^t - 1 is summed as the series of
-// e^y - 1 at y = t ln 10 to about twice the precision of Extended (the
-// standard expm1 is off by up to 2.4 units in the last place), so each
-// residual keeps its relative precision also where the root is near 0,
-// and the rounding of the residuals does not scatter the last iterates.
-// With the exponent always positive the series has no cancellation.
+// Method: the secant iteration on the residual x - 10^t, started from a
+// close pair: x1 is an estimate of the root, ln x / ln 10 from the kit's
+// logarithm (ExpLog.hpp) to about twice the precision of Extended, and x0
+// lies 2^-40 of it below. The estimate is nearly always the Extended
+// nearest to the root; the first secant step then moves it by less than
+// half a unit in its last place, the new iterate equals x1, the step is 0
+// and the iteration stops after one step (two residuals). When the
+// estimate is the neighbour of the nearest, the step moves it there and a
+// second step confirms it. So the secant iteration has the last word: the
+// result is the iterate at which the residual, computed to about 2^-82 of
+// x, changes sign, within about half a unit in the last place.
 //
-// Special cases: CommonLog(1) is 0; powers of ten give their exponent.
-// Refuses, with -1000: zero and negative x, which have no logarithm.
+// The residual is scaled by the power of two 2^-n nearest to 1/x (exact, so
+// the iterates do not change), which keeps it in range for every x, and
+// 10^t is taken apart as 10^e 10^(t - e), e the estimate: 10^e =
+// 2^n (T + H + L) once, from the kit's exponential of e ln 10 (the product
+// exact), and 10^(t - e) - 1 by four terms of its series, since every
+// iterate lies within a few units in the last place of e. An iterate far
+// from e (none of the secant's do) gets its power of ten in full.
+//
+// Special cases: CommonLog(1) is 0; a power of ten gives its exponent;
+// CommonLog(+inf) is +inf; a quiet NaN gives itself.
+// Refuses, with -1000: zero, negative x and -inf, which have no logarithm
+// (-1000 is also the true logarithm of 1E-1000, the Extended nearest to
+// 10^-1000). A signalling NaN or an encoding the x87 does not support is
+// an invalid operation (the stop 207).
 
 #include <cmath>
 
 #include "ExactProduct.hpp"
+#include "ExpLog.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
-#include "Series.hpp"
 #include "calculex/mathkit/Powers.hpp"
 
 namespace calculex::mathkit {
@@ -34,99 +41,77 @@ namespace internal {
 
 namespace {
 
-constexpr Extended LowGuess = 1E-25L;
-constexpr Extended HighGuess = 2;
+// Iterates within this of the estimate take the short series for 10^(t - e).
+constexpr Extended NearLimit = 0x1p-18L;
+// Beyond this 10^t lies outside the range of Extended on either side.
+constexpr Extended FarLimit = 5000;
 
-// ln 10 as the nearest Extended and the rest beyond it.
-constexpr Extended LnTen = 0x9.35d8dddaaa8ac17p-2L;
-constexpr Extended LnTenRest = -0xa.d494ea3e967aeb9p-69L;
-
-constexpr int LargestExactPowerOfTen = 27;
-
-// 10^0 to 10^27, each exact.
-struct PowersOfTen {
-    Extended Values[LargestExactPowerOfTen + 1];
-    constexpr PowersOfTen() : Values{} {
-        Values[0] = 1;
-        for (int k = 1; k <= LargestExactPowerOfTen; ++k) Values[k] = Values[k - 1] * 10;
+// (x - 10^t) 2^-n for every t, n the binary exponent of 10^estimate.
+class PowerOfTenResidual {
+  public:
+    PowerOfTenResidual(Extended x, Extended estimate) : estimate_(estimate) {
+        const ExpParts power = PowerOfTen(estimate);
+        exponent_ = power.Exponent;
+        table_ = power.Table;
+        high_ = power.High;
+        low_ = power.Low;
+        scaled_ = ScaleByPowerOfTwo(x, -exponent_);
+        excess_ = scaled_ - table_;  // exact: scaled_ lies within 2^-8 of table_
     }
+
+    Extended operator()(Extended t) const {
+        const Extended d = t - estimate_;
+        if (std::fabs(d) <= NearLimit) {
+            // 10^t 2^-n = (T + H + L)(1 + q), q = 10^d - 1.
+            const Extended step = d * LnTenHigh;
+            const Extended q =
+                step * (1 + step * (0.5L + step * (0xa.aaaaaaaaaaaaaabp-6L + step / 24)));
+            return ((excess_ - high_) - table_ * q) - (low_ + high_ * q);
+        }
+        const ExpParts power = PowerOfTen(t > FarLimit ? FarLimit : t < -FarLimit ? -FarLimit : t);
+        int shift = power.Exponent - exponent_;
+        if (shift > 16000) shift = 16000;
+        if (shift < -16000) shift = -16000;
+        return ((scaled_ - ScaleByPowerOfTwo(power.Table, shift)) -
+                ScaleByPowerOfTwo(power.High, shift)) -
+               ScaleByPowerOfTwo(power.Low, shift);
+    }
+
+  private:
+    // 10^t = 2^n (T + H + L) for |t| up to 5000, from t ln 10 to twice the
+    // precision.
+    static ExpParts PowerOfTen(Extended t) {
+        const ExactResult product = ExactProduct(t, LnTenHigh);
+        return SplitExp(ReduceExp(product.Rounded, product.Error + t * LnTenLow));
+    }
+
+    Extended estimate_;
+    int exponent_ = 0;
+    Extended table_ = 1, high_ = 0, low_ = 0, scaled_ = 1, excess_ = 0;
 };
-constexpr PowersOfTen ExactPowersOfTen;
-
-Extended ExactPowerOfTen(int k) { return ExactPowersOfTen.Values[k]; }
-
-// x / 10^power (x * 10^-power for a negative power), in steps of exact
-// powers of ten.
-Extended ScaleByPowerOfTen(Extended x, int power) {
-    while (power > 0) {
-        const int step = power < LargestExactPowerOfTen ? power : LargestExactPowerOfTen;
-        x /= ExactPowerOfTen(step);
-        power -= step;
-    }
-    while (power < 0) {
-        const int step = -power < LargestExactPowerOfTen ? -power : LargestExactPowerOfTen;
-        x *= ExactPowerOfTen(step);
-        power += step;
-    }
-    return x;
-}
-
-// x = m * 10^k with m in low..10 low.
-void ReduceByPowersOfTen(Extended x, Extended low, Extended& m, int& k) {
-    const Extended high = low * 10;
-    int binaryExponent = 0;
-    (void)std::frexp(x, &binaryExponent);
-    // log10 x lies in (binaryExponent - 1) log10 2 .. binaryExponent log10 2,
-    // so this estimate is at most one too small; the loops settle it.
-    k = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521L));
-    if (low < 1) ++k;
-    m = ScaleByPowerOfTen(x, k);
-    while (m >= high) m = ScaleByPowerOfTen(x, ++k);
-    while (m < low) m = ScaleByPowerOfTen(x, --k);
-}
-
-// 10^t - 1 for t in 0..1 as Rounded + Error: the product t ln 10 taken to
-// twice the precision, the series at its rounded value, and its error
-// applied to first order (the derivative of e^y - 1 is e^y).
-ExactResult TenToTheMinusOne(Extended t) {
-    const ExactResult product = ExactProduct(t, LnTen);
-    const Extended rest = product.Error + t * LnTenRest;
-    const ExactResult power = ExpMinusOneSeries(product.Rounded);
-    return ExactSum(power.Rounded, power.Error + (1 + power.Rounded) * rest);
-}
 
 }  // namespace
 
 SecantResult CommonLogSearch(const Extended& x) {
-    if (!(x > 0)) return {Sentinel, 0};
-    if (x >= 1) {
-        Extended m = x;
-        int k = 0;
-        if (x >= 10) ReduceByPowersOfTen(x, 1, m, k);
-        const Extended excess = m - 1;
-        // Near the root excess - Rounded is exact.
-        auto residual = [excess](Extended t) {
-            const ExactResult power = TenToTheMinusOne(t);
-            return (excess - power.Rounded) - power.Error;
-        };
-        const SecantResult root = SecantSolve(residual, LowGuess, HighGuess, SecantScale::Relative);
-        return {k + root.Root, root.Iterations};
+    switch (Classify(x)) {
+        case Encoding::Invalid:
+            return {RaiseInvalid(), 0};
+        case Encoding::QuietNaN:
+            return {x, 0};
+        case Encoding::Infinity:
+            return {std::signbit(x) ? Sentinel : x, 0};
+        case Encoding::Number:
+            break;
     }
-    Extended m = x;
-    int k = 0;
-    if (x < 0.1L) ReduceByPowersOfTen(x, 0.1L, m, k);
-    // m (10^s - 1) - (1 - m), arranged so that every subtraction near the
-    // root is exact: 1 - m is exact from 0.5 up, m (10^s - 1) - 1 below.
-    const Extended reduced = m;
-    auto residual = [reduced](Extended s) {
-        const ExactResult power = TenToTheMinusOne(s);
-        const ExactResult growth = ExactProduct(reduced, power.Rounded);
-        const Extended growthRest = growth.Error + reduced * power.Error;
-        if (reduced >= 0.5L) return (growth.Rounded - (1 - reduced)) + growthRest;
-        return ((growth.Rounded - 1) + reduced) + growthRest;
-    };
-    const SecantResult root = SecantSolve(residual, LowGuess, HighGuess, SecantScale::Relative);
-    return {k - root.Root, root.Iterations};
+    if (!(x > 0)) return {Sentinel, 0};
+    const DoubleLength logarithm = LnKernel(x);
+    const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
+    const Extended estimate =
+        product.Rounded + (product.Error + (logarithm.High * InverseLnTenLow +
+                                            logarithm.Low * InverseLnTenHigh));
+    const PowerOfTenResidual residual(x, estimate);
+    const Extended below = estimate - std::fabs(estimate) * 0x1p-40L;
+    return SecantSolve(residual, below, estimate, SecantScale::Relative);
 }
 
 }  // namespace internal

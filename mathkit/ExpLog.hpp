@@ -1,0 +1,273 @@
+#pragma once
+// The math kit's exponential and natural logarithm, computed in Extended
+// arithmetic alone, to about twice its precision: the C library is not
+// called, and no call switches the floating-point control word (which
+// costs more than the whole computation), so a fault of the caller's
+// arithmetic still traps where it happens and nothing inside traps by
+// mistake.
+//
+// Logarithm: x = 2^m f, f in 1..2, and c = 1 + i/512 the nearest step to
+// f. With Inverse the 32-bit rounding of 1/c,
+//   ln x = m ln 2 - ln(Inverse) + ln(1 + u),   u = f Inverse - 1,
+// where u is exact (f is split into two 32-bit halves, each product with
+// Inverse is exact) and |u| <= 2^-10. m ln 2 - ln(Inverse) is a sum of two
+// multiples of 2^-49, exact; ln(1 + u) = u - u^2/2 + u^3 (1/3 - u/4 + ...
+// + u^6/9), u^2 taken exactly. The result is High + Low with a relative
+// error near 2^-83 (measured by the accuracy test through Power).
+//
+// Exponential: y = k ln2/256 + r, k the nearest whole number to
+// y 256/ln 2, r found exactly from ln 2/256 in three pieces (the first two
+// of 42 bits, so that their products with k are exact); then
+//   e^y = 2^(k div 256) 2^((k mod 256)/256) e^r,
+// the power of two from the table as High + Low and e^r - 1 = r + r^2/2! +
+// ... + r^7/7! for |r| <= ln 2/512, with a relative error near 2^-82.
+// The argument itself may be given as a sum y + yRest of two Extended, so
+// that Power can pass the exponent times the logarithm to twice the
+// precision.
+
+#include <cstdint>
+#include <cstring>
+
+#include "ExactProduct.hpp"
+#include "ExpLogTables.hpp"
+#include "KitConstants.hpp"
+#include "Series.hpp"
+#include "calculex/Extended.hpp"
+#include "calculex/FloatingPoint.hpp"
+
+namespace calculex::mathkit::internal {
+
+// ---- The 80-bit encodings -----------------------------------------------
+
+struct ExtendedBits {
+    std::uint64_t Mantissa;      // with the explicit integer bit on top
+    std::uint16_t SignExponent;  // the sign bit, then 15 bits of biased exponent
+};
+
+[[gnu::always_inline]] inline ExtendedBits BitsOf(const Extended& x) {
+    ExtendedBits bits;
+    std::memcpy(&bits.Mantissa, &x, sizeof bits.Mantissa);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + sizeof bits.Mantissa,
+                sizeof bits.SignExponent);
+    return bits;
+}
+
+[[gnu::always_inline]] inline Extended FromBits(std::uint64_t mantissa, std::uint16_t signExponent) {
+    Extended x = 0;
+    std::memcpy(&x, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof mantissa, &signExponent, sizeof signExponent);
+    return x;
+}
+
+// What an argument is, told from its bits alone (no floating-point
+// operation, so nothing traps):
+//   Number     zero, a normal number, a denormal, or a pseudo-denormal
+//              (exponent field 0 with the integer bit set, which the x87
+//              reads as the denormal it stands for);
+//   Infinity   either infinity;
+//   QuietNaN   a quiet NaN;
+//   Invalid    a signalling NaN, or an encoding the x87 does not support
+//              (pseudo-infinity, pseudo-NaN, unnormal): any arithmetic on
+//              it is an invalid operation.
+enum class Encoding { Number, Infinity, QuietNaN, Invalid };
+
+[[gnu::always_inline]] inline Encoding Classify(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    const unsigned exponent = bits.SignExponent & 0x7FFFu;
+    const bool integerBit = (bits.Mantissa >> 63) != 0;
+    if (exponent == 0) return Encoding::Number;
+    if (!integerBit) return Encoding::Invalid;
+    if (exponent != 0x7FFFu) return Encoding::Number;
+    const std::uint64_t fraction = bits.Mantissa << 1;
+    if (fraction == 0) return Encoding::Infinity;
+    return (fraction >> 63) != 0 ? Encoding::QuietNaN : Encoding::Invalid;
+}
+
+// Makes the invalid-operation stop fire here, as any arithmetic on an
+// invalid encoding would: with the traps off the result is the x87's
+// default NaN.
+[[gnu::noinline]] inline Extended RaiseInvalid() {
+    volatile Extended zero = 0;
+    volatile Extended quotient = zero / zero;
+    fp::RaisePending();
+    return quotient;
+}
+
+// 2^n for n in -16382..16383, built from its bits.
+[[gnu::always_inline]] inline Extended PowerOfTwo(int n) {
+    return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
+}
+
+// x 2^n, exact when the result is a normal number, for any n that keeps
+// it in range; in two steps when 2^n itself is not a normal number.
+inline Extended ScaleByPowerOfTwo(Extended x, int n) {
+    if (n > 16383) return x * PowerOfTwo(n - 16383) * PowerOfTwo(16383);
+    if (n < -16382) return x * PowerOfTwo(n + 16382) * PowerOfTwo(-16382);
+    return x * PowerOfTwo(n);
+}
+
+// ---- Double-length helpers ----------------------------------------------
+
+struct DoubleLength {
+    Extended High;
+    Extended Low;  // the value is High + Low
+};
+
+// a + b exactly as rounded sum and error, for |a| >= |b| (or a = 0).
+[[gnu::always_inline]] inline ExactResult FastExactSum(Extended a, Extended b) {
+    const Extended rounded = a + b;
+    return {rounded, b - (rounded - a)};
+}
+
+// ---- Constants ----------------------------------------------------------
+
+// ln 2 = LnTwoHigh + LnTwoLow: LnTwoHigh on the grid of 2^-49, so that m
+// times it is exact for every exponent m of an Extended.
+inline constexpr Extended LnTwoHigh = 0x1.62e42fefa39fp-1;
+inline constexpr Extended LnTwoLow = -0x1.950d871319ffp-54;
+
+// 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
+// two of 42 bits.
+inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
+inline constexpr Extended StepHigh = 0xb.17217f7d1cp-12L;
+inline constexpr Extended StepMiddle = 0xf.79abc9e3b4p-56L;
+inline constexpr Extended StepLow = -0xc.ff81a12a17e197ap-101L;
+
+// ln 10 and 1/ln 10, each as the nearest Extended and the rest.
+inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
+inline constexpr Extended LnTenLow = -0xa.d494ea3e967aeb9p-69L;
+inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
+inline constexpr Extended InverseLnTenLow = 0xd.56eaabeb4cf70c9p-71L;
+
+// L, the natural logarithm of the largest Extended, as LargestExponent
+// (rounded down) + LargestExponentRest.
+inline constexpr Extended LargestExponentRest = 0xc.9dfb39803f2f6afp-54L;
+
+// Adding 1.5 2^63 rounds an Extended of magnitude below 2^62 to a whole
+// number, which then stands in the low bits of the sum's mantissa.
+inline constexpr Extended RoundingShifter = 0x1.8p+63L;
+
+// ---- Logarithm ----------------------------------------------------------
+
+// ln x for a positive finite x (denormals and pseudo-denormals included).
+[[gnu::always_inline]] inline DoubleLength LnKernel(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    int exponent = bits.SignExponent & 0x7FFF;
+    std::uint64_t mantissa = bits.Mantissa;
+    if (exponent == 0) {
+        // A denormal (or pseudo-denormal): mantissa 2^(-16382-63).
+        const int shift = __builtin_clzll(mantissa);
+        mantissa <<= shift;
+        exponent = 1 - shift;
+    }
+    const int m = exponent - 16383;
+    // The nearest of the 513 steps c = 1 + i/512 to f = mantissa 2^-63.
+    const unsigned i = (((mantissa >> 53) & 0x3FFu) + 1) >> 1;
+    const LogarithmEntry& entry = Logarithms[i];
+    const Extended inverse = entry.Inverse;
+    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31L;
+    const Extended fLow =
+        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63L;
+    // u = f Inverse - 1 = uHigh + uLow, both exact.
+    const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
+    const Extended v = u.Rounded;
+    const ExactResult square = ExactProduct(v, v);
+    const Extended halfSquare = square.Rounded / 2;
+    // 1/3 - v/4 + v^2/5 - ... + v^6/9 by Estrin's scheme.
+    const Extended s = square.Rounded;
+    const Extended series =
+        (0xa.aaaaaaaaaaaaaabp-5L - 0x8p-5L * v) +
+        s * ((0xc.ccccccccccccccdp-6L - 0xa.aaaaaaaaaaaaaabp-6L * v) +
+             s * ((0x9.249249249249249p-6L - 0x8p-6L * v) + s * 0xe.38e38e38e38e38ep-7L));
+    const Extended tail = (v * s) * series;
+    const ExactResult near = ExactSum(v, -halfSquare);
+    const Extended mf = m;
+    const Extended far = mf * LnTwoHigh + entry.High;  // exact
+    const ExactResult sum = ExactSum(far, near.Rounded);
+    const Extended low = sum.Error + near.Error + (mf * LnTwoLow + entry.Low) +
+                         ((u.Error - v * u.Error - square.Error / 2) + tail);
+    const ExactResult result = FastExactSum(sum.Rounded, low);
+    return {result.Rounded, result.Error};
+}
+
+// ---- Exponential --------------------------------------------------------
+
+// e^(y + yRest) = 2^Exponent 2^(Index/256) (1 + P + PRest).
+struct ReducedExp {
+    int Exponent;
+    int Index;
+    Extended P;
+    Extended PRest;
+};
+
+// For |y| up to about 2^21 (every argument the kit hands it is below
+// 11400) and |yRest| at most an ulp of y.
+[[gnu::always_inline]] inline ReducedExp ReduceExp(Extended y, Extended yRest) {
+    const Extended shifted = y * InverseStep + RoundingShifter;
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(BitsOf(shifted).Mantissa));
+    const Extended kf = shifted - RoundingShifter;
+    const Extended restOfStep = yRest - kf * StepLow;
+    const Extended r0 = y - kf * StepHigh;  // exact
+    const ExactResult r = ExactSum(r0, -(kf * StepMiddle));
+    const Extended h = r.Rounded;
+    const Extended rest = r.Error + restOfStep;
+    // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
+    // side by side.
+    const Extended h2 = h * h;
+    const Extended* c = InverseFactorials;
+    const Extended upper = c[4] + h * (c[5] + h * (c[6] + h * c[7]));
+    const Extended series = (c[2] + h * c[3]) + h2 * upper;
+    return {k >> 8, k & 0xFF, h, (rest + rest * h) + h2 * series};
+}
+
+// e^y = 2^Exponent (Table + High + Low), Table the power of two from the
+// table and High + Low to about 2^-82 of it (Low is not below an ulp of
+// High: it holds the series' terms from h^2 on); High + Low is exactly
+// P + PRest when Index is 0, so that e^y - 1 keeps its relative precision
+// for tiny y.
+struct ExpParts {
+    int Exponent;
+    Extended Table;
+    Extended High;
+    Extended Low;
+};
+
+[[gnu::always_inline]] inline ExpParts SplitExp(const ReducedExp& e) {
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    const ExactResult product = ExactProduct(t.High, e.P);
+    const Extended tableLow = t.Low;
+    const Extended low = product.Error + (t.High * e.PRest + tableLow * (1 + (e.P + e.PRest)));
+    return {e.Exponent, t.High, product.Rounded, low};
+}
+
+// (high + low) 2^n rounded once, for a denormal result: high + low is
+// rounded on the grid of 2^(-16445-n) by adding the power of two whose
+// last place that grid is.
+[[gnu::noinline, gnu::cold]] inline Extended RoundDenormal(Extended high, Extended low, int n) {
+    const Extended offset = PowerOfTwo(-16382 - n);
+    const ExactResult sum = ExactSum(offset, high);
+    const Extended rounded = sum.Rounded + (sum.Error + low);
+    return ScaleByPowerOfTwo(rounded - offset, n);
+}
+
+// (high + low) 2^n rounded once to Extended, for high + low in 0.5..2 and
+// n from -16446 up; a result above the range of Extended overflows.
+[[gnu::always_inline]] inline Extended RoundScaled(Extended high, Extended low, int n) {
+    const Extended value = high + low;
+    if (n > -16382 && n <= 16383) return value * PowerOfTwo(n);
+    if (n > 16383) return value * PowerOfTwo(n - 16383) * PowerOfTwo(16383);
+    if (n == -16382 && value >= 1) return value * PowerOfTwo(n);
+    return RoundDenormal(high, low, n);
+}
+
+// e^(y + yRest) rounded once to Extended (denormal results included), for
+// y + yRest within -L..L.
+[[gnu::always_inline]] inline Extended ExpKernel(Extended y, Extended yRest) {
+    const ReducedExp e = ReduceExp(y, yRest);
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    const Extended p = e.P + e.PRest;
+    const Extended tableLow = t.Low;
+    return RoundScaled(t.High, t.High * p + tableLow * (1 + p), e.Exponent);
+}
+
+}  // namespace calculex::mathkit::internal
