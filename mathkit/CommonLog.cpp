@@ -12,13 +12,16 @@
 // result is the iterate at which the residual, computed to about 2^-82 of
 // x, changes sign, within about half a unit in the last place.
 //
-// The residual is scaled by the power of two 2^-n nearest to 1/x (exact, so
-// the iterates do not change), which keeps it in range for every x, and
-// 10^t is taken apart as 10^e 10^(t - e), e the estimate: 10^e =
-// 2^n (T + H + L) once, from the kit's exponential of e ln 10 (the product
-// exact), and 10^(t - e) - 1 by four terms of its series, since every
-// iterate lies within a few units in the last place of e. An iterate far
-// from e (none of the secant's do) gets its power of ten in full.
+// The residual is x - 10^t times a constant, which moves no root: the
+// logarithm splits x as 2^m / Inverse (1 + u), u exact, with
+// ln(2^m / Inverse) = Far + FarRest known to about 2^-100 from its table.
+// So 10^t = 2^m / Inverse e^w, w = t ln 10 - Far - FarRest, and
+//   (x - 10^t) Inverse 2^-m = u - (e^w - 1),
+// e^w - 1 by its series, w being at most about 2^-10 near the root (t ln 10
+// is taken exactly). The series is summed once, at the estimate e; every
+// iterate lies within a few units in the last place of e, and there
+// e^w = e^w(e) 10^(t - e), 10^(t - e) - 1 by four terms of its series. An
+// iterate far from e (none of the secant's is) gets e^w in full.
 //
 // Special cases: CommonLog(1) is 0; a power of ten gives its exponent;
 // CommonLog(+inf) is +inf; a quiet NaN gives itself.
@@ -43,52 +46,41 @@ namespace {
 
 // Iterates within this of the estimate take the short series for 10^(t - e).
 constexpr Extended NearLimit = 0x1p-18L;
-// Beyond this 10^t lies outside the range of Extended on either side.
-constexpr Extended FarLimit = 5000;
+// Beyond this e^w lies outside the range of Extended.
+constexpr Extended FarLimit = 11000;
 
-// (x - 10^t) 2^-n for every t, n the binary exponent of 10^estimate.
-class PowerOfTenResidual {
-  public:
-    PowerOfTenResidual(Extended x, Extended estimate) : estimate_(estimate) {
-        const ExpParts power = PowerOfTen(estimate);
-        exponent_ = power.Exponent;
-        table_ = power.Table;
-        high_ = power.High;
-        low_ = power.Low;
-        scaled_ = ScaleByPowerOfTwo(x, -exponent_);
-        excess_ = scaled_ - table_;  // exact: scaled_ lies within 2^-8 of table_
+// w = t ln 10 - Far - FarRest, to twice the precision.
+[[gnu::always_inline]] inline DoubleLength Exponent(const LnParts& logarithm, Extended t) {
+    const ExactResult product = ExactProduct(t, LnTenHigh);
+    const ExactResult high = ExactSum(product.Rounded, -logarithm.Far);
+    const Extended low = (high.Error + product.Error) + (t * LnTenLow - logarithm.FarRest);
+    const ExactResult w = FastExactSum(high.Rounded, low);
+    return {w.Rounded, w.Error};
+}
+
+// e^w - 1 = w + w^2/2! + ... + w^7/7! for |w| up to 2^-8, as High + Low
+// with High the high part of w.
+[[gnu::always_inline]] inline DoubleLength ExpMinusOne(const DoubleLength& w) {
+    const Extended h = w.High;
+    const Extended series =
+        0.5 + h * ((1.0 / 6) +
+                   h * ((1.0 / 24) + h * ((1.0 / 120) + h * ((1.0 / 720) + h * (1.0 / 5040)))));
+    return {h, (w.Low + w.Low * h) + (h * h) * series};
+}
+
+// u - (e^w(t) - 1), the residual for an iterate t far from the estimate
+// (e^w in full); the pieces of ln x are found again.
+[[gnu::noinline, gnu::cold]] Extended FarResidual(const Extended& x, Extended t) {
+    const LnParts logarithm = LnKernelParts(x);
+    const DoubleLength w = Exponent(logarithm, t);
+    if (std::fabs(w.High) <= 0x1p-8L) {
+        const DoubleLength growth = ExpMinusOne(w);
+        return (logarithm.U - growth.High) + (logarithm.URest - growth.Low);
     }
-
-    Extended operator()(Extended t) const {
-        const Extended d = t - estimate_;
-        if (std::fabs(d) <= NearLimit) {
-            // 10^t 2^-n = (T + H + L)(1 + q), q = 10^d - 1.
-            const Extended step = d * LnTenHigh;
-            const Extended q =
-                step * (1 + step * (0.5L + step * (0xa.aaaaaaaaaaaaaabp-6L + step / 24)));
-            return ((excess_ - high_) - table_ * q) - (low_ + high_ * q);
-        }
-        const ExpParts power = PowerOfTen(t > FarLimit ? FarLimit : t < -FarLimit ? -FarLimit : t);
-        int shift = power.Exponent - exponent_;
-        if (shift > 16000) shift = 16000;
-        if (shift < -16000) shift = -16000;
-        return ((scaled_ - ScaleByPowerOfTwo(power.Table, shift)) -
-                ScaleByPowerOfTwo(power.High, shift)) -
-               ScaleByPowerOfTwo(power.Low, shift);
-    }
-
-  private:
-    // 10^t = 2^n (T + H + L) for |t| up to 5000, from t ln 10 to twice the
-    // precision.
-    static ExpParts PowerOfTen(Extended t) {
-        const ExactResult product = ExactProduct(t, LnTenHigh);
-        return SplitExp(ReduceExp(product.Rounded, product.Error + t * LnTenLow));
-    }
-
-    Extended estimate_;
-    int exponent_ = 0;
-    Extended table_ = 1, high_ = 0, low_ = 0, scaled_ = 1, excess_ = 0;
-};
+    const Extended clamped =
+        w.High > FarLimit ? FarLimit : w.High < -FarLimit ? -FarLimit : w.High;
+    return (1 + logarithm.U) - ExpKernel(clamped, w.Low);
+}
 
 }  // namespace
 
@@ -104,12 +96,32 @@ SecantResult CommonLogSearch(const Extended& x) {
             break;
     }
     if (!(x > 0)) return {Sentinel, 0};
-    const DoubleLength logarithm = LnKernel(x);
+    const LnParts logarithm = LnKernelParts(x);
     const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
     const Extended estimate =
         product.Rounded + (product.Error + (logarithm.High * InverseLnTenLow +
                                             logarithm.Low * InverseLnTenHigh));
-    const PowerOfTenResidual residual(x, estimate);
+    // G = e^w(e) - 1 for the estimate e, by the series at Near (which does
+    // not wait for the estimate), then a step of e^d - 1 = d from there:
+    // d = w(e) - Near is at most an ulp of the estimate times ln 10, so d^2
+    // is below 2^-110. u - G is the residual at e.
+    const DoubleLength start = ExpMinusOne({logarithm.Near, 0});
+    const ExactResult product10 = ExactProduct(estimate, LnTenHigh);
+    const ExactResult high = ExactSum(product10.Rounded, -logarithm.Far);
+    const Extended d = (high.Rounded - logarithm.Near) +
+                       ((high.Error + product10.Error) + (estimate * LnTenLow - logarithm.FarRest));
+    const Extended g = logarithm.Near + start.Low;
+    const Extended atEstimate =
+        (logarithm.U - logarithm.Near) + ((logarithm.URest - start.Low) - (d + g * d));
+    const Extended* argument = &x;
+    auto residual = [estimate, atEstimate, g, argument](Extended t) {
+        const Extended d = t - estimate;
+        if (!(std::fabs(d) <= NearLimit)) return FarResidual(*argument, t);
+        // e^w(t) - 1 = G + (1 + G) q, q = 10^d - 1.
+        const Extended step = d * LnTenHigh;
+        const Extended q = step * (1 + step * (0.5 + step * ((1.0 / 6) + step * (1.0 / 24))));
+        return (atEstimate - q) - g * q;
+    };
     const Extended below = estimate - std::fabs(estimate) * 0x1p-40L;
     return SecantSolve(residual, below, estimate, SecantScale::Relative);
 }

@@ -120,37 +120,52 @@ struct DoubleLength {
 }
 
 // ---- Constants ----------------------------------------------------------
+// Those that a double holds exactly are doubles: the x87 takes a double
+// straight from memory as an operand, while an Extended must first be
+// loaded into one of its eight registers.
 
 // ln 2 = LnTwoHigh + LnTwoLow: LnTwoHigh on the grid of 2^-49, so that m
 // times it is exact for every exponent m of an Extended.
-inline constexpr Extended LnTwoHigh = 0x1.62e42fefa39fp-1;
-inline constexpr Extended LnTwoLow = -0x1.950d871319ffp-54;
+inline constexpr double LnTwoHigh = 0x1.62e42fefa39fp-1;
+inline constexpr double LnTwoLow = -0x1.950d871319ffp-54;
 
 // 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
-// two of 42 bits.
+// two of 42 bits, the last to 53.
 inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
-inline constexpr Extended StepHigh = 0xb.17217f7d1cp-12L;
-inline constexpr Extended StepMiddle = 0xf.79abc9e3b4p-56L;
-inline constexpr Extended StepLow = -0xc.ff81a12a17e197ap-101L;
+inline constexpr double StepHigh = 0xb.17217f7d1cp-12;
+inline constexpr double StepMiddle = 0xf.79abc9e3b4p-56;
+inline constexpr double StepLow = -0x1.9ff0342542fc3p-98;
 
-// ln 10 and 1/ln 10, each as the nearest Extended and the rest.
+// ln 10 and 1/ln 10, each as the nearest Extended and the rest to 53 bits.
 inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
-inline constexpr Extended LnTenLow = -0xa.d494ea3e967aeb9p-69L;
+inline constexpr double LnTenLow = -0x1.5a929d47d2cf6p-66;
 inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
-inline constexpr Extended InverseLnTenLow = 0xd.56eaabeb4cf70c9p-71L;
+inline constexpr double InverseLnTenLow = 0x1.aadd557d699eep-68;
 
 // L, the natural logarithm of the largest Extended, as LargestExponent
-// (rounded down) + LargestExponentRest.
-inline constexpr Extended LargestExponentRest = 0xc.9dfb39803f2f6afp-54L;
+// (rounded down) + LargestExponentRest (to 53 bits).
+inline constexpr double LargestExponentRest = 0x1.93bf673007e5fp-51;
 
 // Adding 1.5 2^63 rounds an Extended of magnitude below 2^62 to a whole
 // number, which then stands in the low bits of the sum's mantissa.
-inline constexpr Extended RoundingShifter = 0x1.8p+63L;
+inline constexpr double RoundingShifter = 0x1.8p+63;
 
 // ---- Logarithm ----------------------------------------------------------
 
-// ln x for a positive finite x (denormals and pseudo-denormals included).
-[[gnu::always_inline]] inline DoubleLength LnKernel(const Extended& x) {
+// The pieces of ln x for a positive finite x (denormals and
+// pseudo-denormals included): x = 2^m / Inverse (1 + u), u = U + URest
+// exactly, and
+//   ln x = Far + FarRest + ln(1 + u),   Far = m LnTwoHigh + Entry.High exactly,
+// Near the nearest Extended to ln(1 + u) (to about 2^-83 of it), and ln x
+// itself as High + Low.
+struct LnParts {
+    Extended U, URest;
+    Extended Far, FarRest;
+    Extended Near;
+    Extended High, Low;
+};
+
+[[gnu::always_inline]] inline LnParts LnKernelParts(const Extended& x) {
     const ExtendedBits bits = BitsOf(x);
     int exponent = bits.SignExponent & 0x7FFF;
     std::uint64_t mantissa = bits.Mantissa;
@@ -172,22 +187,30 @@ inline constexpr Extended RoundingShifter = 0x1.8p+63L;
     const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
     const Extended v = u.Rounded;
     const ExactResult square = ExactProduct(v, v);
-    const Extended halfSquare = square.Rounded / 2;
-    // 1/3 - v/4 + v^2/5 - ... + v^6/9 by Estrin's scheme.
     const Extended s = square.Rounded;
-    const Extended series =
-        (0xa.aaaaaaaaaaaaaabp-5L - 0x8p-5L * v) +
-        s * ((0xc.ccccccccccccccdp-6L - 0xa.aaaaaaaaaaaaaabp-6L * v) +
-             s * ((0x9.249249249249249p-6L - 0x8p-6L * v) + s * 0xe.38e38e38e38e38ep-7L));
-    const Extended tail = (v * s) * series;
-    const ExactResult near = ExactSum(v, -halfSquare);
+    // ln(1 + u) = v - v^2/2 + v^3 (1/3 - v/4 + ... + v^6/9) + small, small
+    // the parts of u and of -u^2/2 that v and s/2 leave out. The code keeps
+    // few values alive at a time: the x87 has eight registers, and each
+    // spill costs as much as four operations.
+    Extended small = (u.Error - v * u.Error) - square.Error / 2;
+    const Extended upper =
+        (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
+    const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
+    small += (v * s) * series;
+    const ExactResult near = ExactSum(v, -(s / 2));
+    small += near.Error;
     const Extended mf = m;
     const Extended far = mf * LnTwoHigh + entry.High;  // exact
+    const Extended farRest = mf * LnTwoLow + entry.Low;
     const ExactResult sum = ExactSum(far, near.Rounded);
-    const Extended low = sum.Error + near.Error + (mf * LnTwoLow + entry.Low) +
-                         ((u.Error - v * u.Error - square.Error / 2) + tail);
-    const ExactResult result = FastExactSum(sum.Rounded, low);
-    return {result.Rounded, result.Error};
+    const ExactResult result = FastExactSum(sum.Rounded, (sum.Error + small) + farRest);
+    return {v, u.Error, far, farRest, near.Rounded + small, result.Rounded, result.Error};
+}
+
+// ln x as High + Low, to about 2^-83 of it.
+[[gnu::always_inline]] inline DoubleLength LnKernel(const Extended& x) {
+    const LnParts parts = LnKernelParts(x);
+    return {parts.High, parts.Low};
 }
 
 // ---- Exponential --------------------------------------------------------
@@ -213,10 +236,14 @@ struct ReducedExp {
     const Extended rest = r.Error + restOfStep;
     // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
     // side by side.
+    // The coefficients as doubles: each term lies 2^-9.5 or more below the
+    // one before, so 53 bits of each are enough.
+    constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
+                     c5 = InverseFactorials[5], c6 = InverseFactorials[6],
+                     c7 = InverseFactorials[7];
     const Extended h2 = h * h;
-    const Extended* c = InverseFactorials;
-    const Extended upper = c[4] + h * (c[5] + h * (c[6] + h * c[7]));
-    const Extended series = (c[2] + h * c[3]) + h2 * upper;
+    const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
+    const Extended series = (0.5 + h * c3) + h2 * upper;
     return {k >> 8, k & 0xFF, h, (rest + rest * h) + h2 * series};
 }
 
@@ -235,8 +262,7 @@ struct ExpParts {
 [[gnu::always_inline]] inline ExpParts SplitExp(const ReducedExp& e) {
     const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
     const ExactResult product = ExactProduct(t.High, e.P);
-    const Extended tableLow = t.Low;
-    const Extended low = product.Error + (t.High * e.PRest + tableLow * (1 + (e.P + e.PRest)));
+    const Extended low = (product.Error + t.High * e.PRest) + (t.Low + t.Low * e.P);
     return {e.Exponent, t.High, product.Rounded, low};
 }
 
@@ -265,9 +291,9 @@ struct ExpParts {
 [[gnu::always_inline]] inline Extended ExpKernel(Extended y, Extended yRest) {
     const ReducedExp e = ReduceExp(y, yRest);
     const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    // Table.Low p, below 2^-73 of the result, is left out.
     const Extended p = e.P + e.PRest;
-    const Extended tableLow = t.Low;
-    return RoundScaled(t.High, t.High * p + tableLow * (1 + p), e.Exponent);
+    return RoundScaled(t.High, t.High * p + t.Low, e.Exponent);
 }
 
 }  // namespace calculex::mathkit::internal
