@@ -137,8 +137,11 @@ Extended HypCos(const Extended& x) {
 Extended HypSin(const Extended& x) {
     Extended value = 0;
     switch (Screen(x, CosineLarge)) {
-        case Region::Special:
-            return Special(x);
+        case Region::Special: {
+            // With the traps off the overflow gives an infinity of x's sign.
+            const Extended special = Special(x);
+            return std::isinf(special) && std::signbit(x) ? -special : special;
+        }
         case Region::Tiny:
             return x;
         case Region::Large:

@@ -22,8 +22,9 @@
 // exponent * ln |base| lies outside -L..L, L the natural logarithm of the
 // largest Extended: above L the power overflows, and below -L the stop is
 // raised on purpose, although the result would be a harmless zero. The
-// product is compared with L to about 2^-120, so the stop comes where the
-// exact product crosses L. An infinite base or exponent makes the product
+// product is compared with L to within 2^-66 (its own error is below
+// 2^-69), so the stop comes where the exact product crosses L; a product
+// within 2^-66 of L counts as inside (max^1 and max^-1 are computed). An infinite base or exponent makes the product
 // infinite (base 1 excepted: its power is 1); a quiet NaN in either
 // argument, once the two zero rules have passed, gives a quiet NaN; a
 // signalling NaN or an encoding the x87 does not support is an invalid
@@ -71,13 +72,24 @@ Wholeness IsWholeNumber(Extended e) {
 
 bool IsNaN(Encoding kind) { return kind == Encoding::QuietNaN; }
 
-// |y + yRest| > L, L = LargestExponent + LargestExponentRest.
+// The error of y + yRest is below 2^-69 (2^-83 of it); a product within
+// this of L counts as inside, so that a power that is exactly the largest
+// Extended (or its inverse), as max^1 and max^-1, is computed. Above L by
+// less than this the power's last rounding decides: up to half an ulp
+// above the largest Extended it rounds to it, beyond that the rounding
+// overflows, which is the overflow stop too.
+constexpr Extended Resolution = 0x1p-66L;
+
+// |y + yRest| > L, L = LargestExponent + LargestExponentRest, to within
+// the resolution.
 bool OutsideRange(Extended y, Extended yRest) {
     const Extended magnitude = std::fabs(y);
     if (magnitude < internal::LargestExponent) return false;
     if (magnitude > 2 * internal::LargestExponent) return true;
     const Extended rest = y < 0 ? -yRest : yRest;
-    return (magnitude - internal::LargestExponent) + (rest - internal::LargestExponentRest) > 0;
+    return (magnitude - internal::LargestExponent) +
+               ((rest - internal::LargestExponentRest) - Resolution) >
+           0;
 }
 
 // |base|^exponent for a base that is not zero and an exponent that is not
