@@ -11,7 +11,9 @@
 // precision of Extended, and each quotient carried to twice the precision
 // as well (a reciprocal, then one correction step with the exact product),
 // so the results are rounded once, to within about half a unit in the
-// last place. Below 2^-32 HypCos is 1 and HypSin and HypTan are x; from 33
+// last place. From 4 on, where e^-a is small beside e^a, the reciprocal
+// needs no correction: HypCos and HypSin are (E +- 1/E) / 2 and HypTan is
+// 1 - 2 / (e^2a + 1). Below 2^-32 HypCos is 1 and HypSin and HypTan are x; from 33
 // on e^-a is below 2^-95 of e^a and HypCos and HypSin are E/2, and from 23
 // on HypTan is 1.
 //
@@ -112,6 +114,10 @@ struct Exponentials {
 
 }  // namespace
 
+// From 4 on e^-2a is below 2^-11.5, so that rounding the plain reciprocal
+// 1/E (or, for HypTan, 2/(E2 + 1)) moves the result by less than a
+// thousandth of its last place.
+constexpr Extended SteepLimit = 4;
 // From 33 on e^-a is below 2^-95 of e^a.
 constexpr Extended CosineLarge = 33;
 // From 23 on 1 - tanh a = 2 / (e^2a + 1) is below 2^-65, half a unit in
@@ -129,7 +135,9 @@ Extended HypCos(const Extended& x) {
         case Region::Middle:
             break;
     }
-    const Exponentials e = ExpAndExpMinusOne(std::fabs(x));
+    const Extended a = std::fabs(x);
+    const Exponentials e = ExpAndExpMinusOne(a);
+    if (a >= SteepLimit) return (e.Full + (e.FullRest + 1 / e.Full)) / 2;
     const DoubleLength inverse = Divide(1, 0, e.Full, e.FullRest);
     return RoundedSum(e.Full, e.FullRest, inverse.High, inverse.Low) / 2;
 }
@@ -148,7 +156,12 @@ Extended HypSin(const Extended& x) {
             value = internal::ExpKernel(std::fabs(x), 0) / 2;
             break;
         case Region::Middle: {
-            const Exponentials e = ExpAndExpMinusOne(std::fabs(x));
+            const Extended a = std::fabs(x);
+            const Exponentials e = ExpAndExpMinusOne(a);
+            if (a >= SteepLimit) {
+                value = (e.Full - (1 / e.Full - e.FullRest)) / 2;
+                break;
+            }
             const DoubleLength quotient = Divide(e.Minus, e.MinusRest, e.Full, e.FullRest);
             value = RoundedSum(e.Minus, e.MinusRest, quotient.High, quotient.Low) / 2;
             break;
@@ -174,7 +187,12 @@ Extended HypTan(const Extended& x) {
         case Region::Middle:
             break;
     }
-    const Exponentials e = ExpAndExpMinusOne(2 * std::fabs(x));
+    const Extended a = std::fabs(x);
+    const Exponentials e = ExpAndExpMinusOne(2 * a);
+    if (a >= SteepLimit) {
+        const Extended value = 1 - 2 / (e.Full + 1);
+        return std::signbit(x) ? -value : value;
+    }
     const ExactResult denominator = internal::ExactSum(e.Minus, 2);
     const ExactResult d = internal::FastExactSum(denominator.Rounded, denominator.Error + e.MinusRest);
     const DoubleLength quotient = Divide(e.Minus, e.MinusRest, d.Rounded, d.Error);

@@ -164,6 +164,7 @@ std::vector<Range> HyperbolicRanges() {
             {"at 2^-32", 5000, around(0x1p-32L, 0x1p-34L)},
             {"where the table's first step begins", 5000, around(0.00135L, 0.0002L)},
             {"at 1", 5000, around(1, 0.01L)},
+            {"at 4", 5000, around(4, 0.05L)},
             {"0.2 to 0.3", 5000, around(0.25L, 0.05L)},
             {"1.4 to 1.5", 5000, around(1.45L, 0.05L)},
             {"13 to 14", 5000, around(13.5L, 0.5L)},
@@ -173,10 +174,10 @@ std::vector<Range> HyperbolicRanges() {
 }
 
 std::vector<Extended> HyperbolicExtras() {
-    std::vector<Extended> extras = {0, 1, -1, L, -L, 0x1p-66L, 0x1p-32L, 23, 33,
+    std::vector<Extended> extras = {0, 1, -1, L, -L, 0x1p-66L, 0x1p-32L, 4, 23, 33,
                                     -0.251131919006677332138L, 1.43237039255494612137L,
                                     -13.5394413001663495456L};
-    for (const Extended x : {0x1p-32L, 23.0L, 33.0L}) extras.push_back(std::nextafter(x, 0.0L));
+    for (const Extended x : {0x1p-32L, 4.0L, 23.0L, 33.0L}) extras.push_back(std::nextafter(x, 0.0L));
     return extras;
 }
 
