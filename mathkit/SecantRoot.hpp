@@ -47,8 +47,12 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
     Extended r1 = residual(x1);
     Extended d = r1 - r0;
     Extended x2 = x1;
-    // The iterates before x2, newest first: x1, x0, then older ones.
-    Extended recent[RecentCount] = {x1, x0};
+    // The iterates before x2, newest first: x1, x0, then older ones; only
+    // the first recentCount entries are set (filling all of them costs more
+    // than a step near the root).
+    Extended recent[RecentCount];
+    recent[0] = x1;
+    recent[1] = x0;
     int recentCount = 2;
     int iteration = 0;
     while (true) {
@@ -70,7 +74,7 @@ SecantResult SecantSolve(Residual&& residual, Extended x0, Extended x1,
         for (int i = 0; i < recentCount; ++i) repeated = repeated || x2 == recent[i];
         if (repeated) break;
         if (iteration >= IterationLimit) break;
-        for (int i = RecentCount - 1; i > 0; --i) recent[i] = recent[i - 1];
+        for (int i = std::min(recentCount, RecentCount - 1); i > 0; --i) recent[i] = recent[i - 1];
         recent[0] = x2;
         if (recentCount < RecentCount) ++recentCount;
         x0 = x1;
