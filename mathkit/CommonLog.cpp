@@ -97,19 +97,20 @@ SecantResult CommonLogSearch(const Extended& x) {
     }
     if (!(x > 0)) return {Sentinel, 0};
     const LnParts logarithm = LnKernelParts(x);
+    // The estimate e: ln x / ln 10 to twice the precision, rounded; rest is
+    // what the rounding left, ln x / ln 10 - e.
     const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
-    const Extended estimate =
-        product.Rounded + (product.Error + (logarithm.High * InverseLnTenLow +
-                                            logarithm.Low * InverseLnTenHigh));
-    // G = e^w(e) - 1 for the estimate e, by the series at Near (which does
-    // not wait for the estimate), then a step of e^d - 1 = d from there:
-    // d = w(e) - Near is at most an ulp of the estimate times ln 10, so d^2
-    // is below 2^-110. u - G is the residual at e.
+    const ExactResult quotient = FastExactSum(
+        product.Rounded,
+        product.Error + (logarithm.High * InverseLnTenLow + logarithm.Low * InverseLnTenHigh));
+    const Extended estimate = quotient.Rounded;
+    // G = e^w(e) - 1 by the series at Near (which does not wait for the
+    // estimate), then a step of e^d - 1 = d from there: w(e) = e ln 10 -
+    // Far - FarRest is ln(1 + u) - rest ln 10, so d = w(e) - Near = NearRest
+    // - rest ln 10, at most an ulp of e times ln 10 and d^2 below 2^-110.
+    // u - G is the residual at e.
     const DoubleLength start = ExpMinusOne({logarithm.Near, 0});
-    const ExactResult product10 = ExactProduct(estimate, LnTenHigh);
-    const ExactResult high = ExactSum(product10.Rounded, -logarithm.Far);
-    const Extended d = (high.Rounded - logarithm.Near) +
-                       ((high.Error + product10.Error) + (estimate * LnTenLow - logarithm.FarRest));
+    const Extended d = logarithm.NearRest - quotient.Error * LnTenHigh;
     const Extended g = logarithm.Near + start.Low;
     const Extended atEstimate =
         (logarithm.U - logarithm.Near) + ((logarithm.URest - start.Low) - (d + g * d));

@@ -156,12 +156,12 @@ inline constexpr double RoundingShifter = 0x1.8p+63;
 // pseudo-denormals included): x = 2^m / Inverse (1 + u), u = U + URest
 // exactly, and
 //   ln x = Far + FarRest + ln(1 + u),   Far = m LnTwoHigh + Entry.High exactly,
-// Near the nearest Extended to ln(1 + u) (to about 2^-83 of it), and ln x
-// itself as High + Low.
+// ln(1 + u) as Near + NearRest (to about 2^-83 of it), and ln x itself as
+// High + Low.
 struct LnParts {
     Extended U, URest;
     Extended Far, FarRest;
-    Extended Near;
+    Extended Near, NearRest;
     Extended High, Low;
 };
 
@@ -204,7 +204,9 @@ struct LnParts {
     const Extended farRest = mf * LnTwoLow + entry.Low;
     const ExactResult sum = ExactSum(far, near.Rounded);
     const ExactResult result = FastExactSum(sum.Rounded, (sum.Error + small) + farRest);
-    return {v, u.Error, far, farRest, near.Rounded + small, result.Rounded, result.Error};
+    const ExactResult logOnePlusU = FastExactSum(near.Rounded, small);
+    return {v,     u.Error,           far, farRest, logOnePlusU.Rounded, logOnePlusU.Error,
+            result.Rounded, result.Error};
 }
 
 // ln x as High + Low, to about 2^-83 of it.
