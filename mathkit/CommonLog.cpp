@@ -17,17 +17,20 @@
 // ln(2^m / Inverse) = Far + FarRest known to about 2^-100 from its table.
 // So 10^t = 2^m / Inverse e^w, w = t ln 10 - Far - FarRest, and
 //   (x - 10^t) Inverse 2^-m = u - (e^w - 1),
-// e^w - 1 by its series, w being at most about 2^-10 near the root (t ln 10
-// is taken exactly). The series is summed once, at the estimate e; every
-// iterate lies within a few units in the last place of e, and there
-// e^w = e^w(e) 10^(t - e), 10^(t - e) - 1 by four terms of its series. An
-// iterate far from e (none of the secant's is) gets e^w in full.
+// e^w - 1 by its series, w being at most about 2^-10 near the root. The
+// series is summed once, at Near, the logarithm's ln(1 + u), and carried
+// to the estimate e by one step: w(e) - Near is what the rounding of e
+// left, times ln 10, so tiny that its square vanishes. Checking the
+// logarithm's series against the exponential's in this way is what
+// decides the last bit. Every iterate lies within a few units in the last
+// place of e, and there e^w = e^w(e) 10^(t - e), 10^(t - e) - 1 by four
+// terms of its series; an iterate far from e (none of the secant's is)
+// gets w = t ln 10 - Far - FarRest to twice the precision and e^w in full.
 //
 // Special cases: CommonLog(1) is 0; a power of ten gives its exponent;
 // CommonLog(+inf) is +inf; a quiet NaN gives itself.
 // Refuses, with -1000: zero, negative x and -inf, which have no logarithm
-// (-1000 is also the true logarithm of 1E-1000, the Extended nearest to
-// 10^-1000). A signalling NaN or an encoding the x87 does not support is
+// (-1000 is also the logarithm of 1E-1000, rounded to Extended). A signalling NaN or an encoding the x87 does not support is
 // an invalid operation (the stop 207).
 
 #include <cmath>
