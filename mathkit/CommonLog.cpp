@@ -99,7 +99,9 @@ SecantResult CommonLogSearch(const Extended& x) {
             break;
     }
     if (!(x > 0)) return {Sentinel, 0};
-    const LnParts logarithm = LnKernelParts(x);
+    // The estimate need not be the nearest Extended to the root (the secant
+    // step finds that), only near it: the logarithm to about 2^-74 does.
+    const LnParts logarithm = LnKernelParts<Precision::Estimate>(x);
     // The estimate e: ln x / ln 10 to twice the precision, rounded; rest is
     // what the rounding left, ln x / ln 10 - e.
     const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);

@@ -165,6 +165,12 @@ struct LnParts {
     Extended High, Low;
 };
 
+// Precision::Full gives ln x to about 2^-83 of it; Precision::Estimate
+// leaves out the parts of u^2 and of u u's rest that the rounding drops
+// (ln x then to about 2^-74), u itself staying exact.
+enum class Precision { Full, Estimate };
+
+template <Precision precision = Precision::Full>
 [[gnu::always_inline]] inline LnParts LnKernelParts(const Extended& x) {
     const ExtendedBits bits = BitsOf(x);
     int exponent = bits.SignExponent & 0x7FFF;
@@ -186,23 +192,32 @@ struct LnParts {
     // u = f Inverse - 1 = uHigh + uLow, both exact.
     const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
     const Extended v = u.Rounded;
-    const ExactResult square = ExactProduct(v, v);
-    const Extended s = square.Rounded;
     // ln(1 + u) = v - v^2/2 + v^3 (1/3 - v/4 + ... + v^6/9) + small, small
     // the parts of u and of -u^2/2 that v and s/2 leave out. The code keeps
     // few values alive at a time: the x87 has eight registers, and each
     // spill costs as much as four operations.
-    Extended small = (u.Error - v * u.Error) - square.Error / 2;
+    Extended s, small;
+    if constexpr (precision == Precision::Full) {
+        const ExactResult square = ExactProduct(v, v);
+        s = square.Rounded;
+        small = (u.Error - v * u.Error) - square.Error / 2;
+    } else {
+        s = v * v;
+        small = u.Error;
+    }
     const Extended upper =
         (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
     const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
     small += (v * s) * series;
-    const ExactResult near = ExactSum(v, -(s / 2));
+    // Both sums below are exact as they stand: |v| >= |s/2|, and Far is
+    // either 0 or larger than |ln(1 + u)| (every step but the first lies
+    // 1/512 or more from 1).
+    const ExactResult near = FastExactSum(v, -(s / 2));
     small += near.Error;
     const Extended mf = m;
     const Extended far = mf * LnTwoHigh + entry.High;  // exact
     const Extended farRest = mf * LnTwoLow + entry.Low;
-    const ExactResult sum = ExactSum(far, near.Rounded);
+    const ExactResult sum = FastExactSum(far, near.Rounded);
     const ExactResult result = FastExactSum(sum.Rounded, (sum.Error + small) + farRest);
     const ExactResult logOnePlusU = FastExactSum(near.Rounded, small);
     return {v,     u.Error,           far, farRest, logOnePlusU.Rounded, logOnePlusU.Error,

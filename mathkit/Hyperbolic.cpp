@@ -88,7 +88,7 @@ struct Exponentials {
         const ExactResult m = internal::FastExactSum(e.High, e.Low);
         return {fullHigh, fullLow, m.Rounded, m.Error};
     }
-    const ExactResult minus = internal::ExactSum(fullHigh, -1);
+    const ExactResult minus = internal::FastExactSum(fullHigh, -1);  // exact: E > 1
     const ExactResult m = internal::FastExactSum(minus.Rounded, minus.Error + fullLow);
     return {fullHigh, fullLow, m.Rounded, m.Error};
 }
