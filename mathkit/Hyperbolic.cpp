@@ -193,8 +193,9 @@ Extended HypTan(const Extended& x) {
         const Extended value = 1 - 2 / (e.Full + 1);
         return std::signbit(x) ? -value : value;
     }
-    const ExactResult denominator = internal::ExactSum(e.Minus, 2);
-    const ExactResult d = internal::FastExactSum(denominator.Rounded, denominator.Error + e.MinusRest);
+    // M2 + 2 = E2 + 1, the sum exact as it stands (E2 > 1).
+    const ExactResult denominator = internal::FastExactSum(e.Full, 1);
+    const ExactResult d = internal::FastExactSum(denominator.Rounded, denominator.Error + e.FullRest);
     const DoubleLength quotient = Divide(e.Minus, e.MinusRest, d.Rounded, d.Error);
     const Extended value = quotient.High + quotient.Low;
     return std::signbit(x) ? -value : value;
