@@ -240,8 +240,9 @@ struct ReducedExp {
     Extended PRest;
 };
 
-// For |y| up to about 2^21 (every argument the kit hands it is below
-// 11400) and |yRest| at most an ulp of y.
+// For |y| up to L (and a little beyond): k then has at most 22 bits, so
+// that its products with StepHigh and StepMiddle are exact; yRest small
+// beside y.
 [[gnu::always_inline]] inline ReducedExp ReduceExp(Extended y, Extended yRest) {
     const Extended shifted = y * InverseStep + RoundingShifter;
     const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(BitsOf(shifted).Mantissa));
@@ -252,9 +253,9 @@ struct ReducedExp {
     const Extended h = r.Rounded;
     const Extended rest = r.Error + restOfStep;
     // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
-    // side by side.
-    // The coefficients as doubles: each term lies 2^-9.5 or more below the
-    // one before, so 53 bits of each are enough.
+    // side by side; the coefficients as doubles, since each term lies
+    // 2^-9.5 or more below the one before, so that 53 bits of each are
+    // enough.
     constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
                      c5 = InverseFactorials[5], c6 = InverseFactorials[6],
                      c7 = InverseFactorials[7];
