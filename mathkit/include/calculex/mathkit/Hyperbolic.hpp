@@ -1,7 +1,7 @@
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // Measured against 256-bit arithmetic over their whole domains: at most
-// 0.501 (HypCos, HypSin), 0.500 (HypTan), 1.2 (Hypotenuse, results from
+// 0.503 (HypCos, HypSin), 0.501 (HypTan), 1.2 (Hypotenuse, results from
 // about 1.8E-2466 on) and 0.5 (Factorial) units in the last place.
 
 #include <cstdint>

@@ -27,19 +27,20 @@ namespace calculex::mathkit {
 // (infinite arguments included), also below -L where the result would
 // be tiny; a product within 2^-66 of L counts as inside.
 // Within one unit in the last place over the whole domain: measured
-// against 256-bit arithmetic at most 0.504 units, results next to the
-// largest and smallest Extended and negative bases included; exact
-// whenever the exact power is an Extended (2^k, 10^k up to 10^27, b^k
-// below 2^64, x^1, (m^2)^0.5).
+// against 256-bit arithmetic over 20,000,000 arguments at most 0.508
+// units, results next to the largest and smallest Extended and negative
+// bases included; exact whenever the exact power is an Extended (2^k,
+// 10^k up to 10^27, b^k below 2^64, x^1, (m^2)^0.5).
 Extended Power(Extended base, Extended exponent);
 
-// Power(base, x): the first argument is the base.
+// Power(base, x): the first argument is the base (measured at most 0.507
+// units in the last place).
 Extended AntiLog(const Extended& base, const Extended& x);
 
 // The base-10 logarithm of x, found by the secant method on powers of ten
 // from an estimate by the kit's logarithm (one secant step nearly always):
-// measured at most 0.500 units in the last place over every positive x,
-// denormals included. CommonLog(+inf) is +inf. -1000 for x of zero or
+// measured at most 0.500 units in the last place over 20,000,000 positive
+// x of every magnitude, denormals included. CommonLog(+inf) is +inf. -1000 for x of zero or
 // below and for -inf (also the true logarithm of 1E-1000, so not always a
 // refusal).
 Extended CommonLog(const Extended& x);
