@@ -1,31 +1,44 @@
 // CommonLog: the base-10 logarithm, by the secant method on 10^t.
 //
-// Method: x is first brought near 1 by exact powers of ten (10^27 is the
-// largest that Extended holds exactly, so larger scalings take it several
-// times):
-//   x >= 1:  x = m * 10^k with m in 1..10, and the secant iteration finds
-//            t in 0..1 with 10^t = m on the residual (m - 1) - (10^t - 1);
-//            the result is k + t;
-//   x < 1:   x = m * 10^k with m in 0.1..1, and the iteration finds s in
-//            0..1 with m * 10^s = 1 on the residual m (10^s - 1) - (1 - m);
-//            the result is k - s.
-// Both iterations start from the guesses 1E-25 and 2. m - 1 and 1 - m are
-// exact where they are used, and 10^t - 1 is summed as the series of
-// e^y - 1 at y = t ln 10 to about twice the precision of Extended (the
-// standard expm1 is off by up to 2.4 units in the last place), so each
-// residual keeps its relative precision also where the root is near 0,
-// and the rounding of the residuals does not scatter the last iterates.
-// With the exponent always positive the series has no cancellation.
+// Method: the secant iteration on the residual x - 10^t, started from a
+// close pair: x1 is an estimate of the root, ln x / ln 10 from the kit's
+// logarithm (ExpLog.hpp) to about twice the precision of Extended, and x0
+// lies 2^-40 of it below. The estimate is nearly always the Extended
+// nearest to the root; the first secant step then moves it by less than
+// half a unit in its last place, the new iterate equals x1, the step is 0
+// and the iteration stops after one step (two residuals). When the
+// estimate is the neighbour of the nearest, the step moves it there and a
+// second step confirms it. So the secant iteration has the last word: the
+// result is the iterate at which the residual, computed to about 2^-82 of
+// x, changes sign, within about half a unit in the last place.
 //
-// Special cases: CommonLog(1) is 0; powers of ten give their exponent.
-// Refuses, with -1000: zero and negative x, which have no logarithm.
+// The residual is x - 10^t times a constant, which moves no root: the
+// logarithm splits x as 2^m / Inverse (1 + u), u exact, with
+// ln(2^m / Inverse) = Far + FarRest known to about 2^-100 from its table.
+// So 10^t = 2^m / Inverse e^w, w = t ln 10 - Far - FarRest, and
+//   (x - 10^t) Inverse 2^-m = u - (e^w - 1),
+// e^w - 1 by its series, w being at most about 2^-10 near the root. The
+// series is summed once, at Near, the logarithm's ln(1 + u), and carried
+// to the estimate e by one step: w(e) - Near is what the rounding of e
+// left, times ln 10, so tiny that its square vanishes. Checking the
+// logarithm's series against the exponential's in this way is what
+// decides the last bit. Every iterate lies within a few units in the last
+// place of e, and there e^w = e^w(e) 10^(t - e), 10^(t - e) - 1 by four
+// terms of its series; an iterate far from e (none of the secant's is)
+// gets w = t ln 10 - Far - FarRest to twice the precision and e^w in full.
+//
+// Special cases: CommonLog(1) is 0; a power of ten gives its exponent;
+// CommonLog(+inf) is +inf; a quiet NaN gives itself.
+// Refuses, with -1000: zero, negative x and -inf, which have no logarithm
+// (-1000 is also the logarithm of 1E-1000, rounded to Extended). A signalling NaN or an encoding the x87 does not support is
+// an invalid operation (the stop 207).
 
 #include <cmath>
 
 #include "ExactProduct.hpp"
+#include "ExpLog.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
-#include "Series.hpp"
 #include "calculex/mathkit/Powers.hpp"
 
 namespace calculex::mathkit {
@@ -34,99 +47,89 @@ namespace internal {
 
 namespace {
 
-constexpr Extended LowGuess = 1E-25L;
-constexpr Extended HighGuess = 2;
+// Iterates within this of the estimate take the short series for 10^(t - e).
+constexpr Extended NearLimit = 0x1p-18L;
+// Beyond this e^w lies outside the range of Extended.
+constexpr Extended FarLimit = 11000;
 
-// ln 10 as the nearest Extended and the rest beyond it.
-constexpr Extended LnTen = 0x9.35d8dddaaa8ac17p-2L;
-constexpr Extended LnTenRest = -0xa.d494ea3e967aeb9p-69L;
-
-constexpr int LargestExactPowerOfTen = 27;
-
-// 10^0 to 10^27, each exact.
-struct PowersOfTen {
-    Extended Values[LargestExactPowerOfTen + 1];
-    constexpr PowersOfTen() : Values{} {
-        Values[0] = 1;
-        for (int k = 1; k <= LargestExactPowerOfTen; ++k) Values[k] = Values[k - 1] * 10;
-    }
-};
-constexpr PowersOfTen ExactPowersOfTen;
-
-Extended ExactPowerOfTen(int k) { return ExactPowersOfTen.Values[k]; }
-
-// x / 10^power (x * 10^-power for a negative power), in steps of exact
-// powers of ten.
-Extended ScaleByPowerOfTen(Extended x, int power) {
-    while (power > 0) {
-        const int step = power < LargestExactPowerOfTen ? power : LargestExactPowerOfTen;
-        x /= ExactPowerOfTen(step);
-        power -= step;
-    }
-    while (power < 0) {
-        const int step = -power < LargestExactPowerOfTen ? -power : LargestExactPowerOfTen;
-        x *= ExactPowerOfTen(step);
-        power += step;
-    }
-    return x;
+// w = t ln 10 - Far - FarRest, to twice the precision.
+[[gnu::always_inline]] inline DoubleLength Exponent(const LnParts& logarithm, Extended t) {
+    const ExactResult product = ExactProduct(t, LnTenHigh);
+    const ExactResult high = ExactSum(product.Rounded, -logarithm.Far);
+    const Extended low = (high.Error + product.Error) + (t * LnTenLow - logarithm.FarRest);
+    const ExactResult w = FastExactSum(high.Rounded, low);
+    return {w.Rounded, w.Error};
 }
 
-// x = m * 10^k with m in low..10 low.
-void ReduceByPowersOfTen(Extended x, Extended low, Extended& m, int& k) {
-    const Extended high = low * 10;
-    int binaryExponent = 0;
-    (void)std::frexp(x, &binaryExponent);
-    // log10 x lies in (binaryExponent - 1) log10 2 .. binaryExponent log10 2,
-    // so this estimate is at most one too small; the loops settle it.
-    k = static_cast<int>(std::floor((binaryExponent - 1) * 0.30102999566398119521L));
-    if (low < 1) ++k;
-    m = ScaleByPowerOfTen(x, k);
-    while (m >= high) m = ScaleByPowerOfTen(x, ++k);
-    while (m < low) m = ScaleByPowerOfTen(x, --k);
+// e^w - 1 = w + w^2/2! + ... + w^7/7! for |w| up to 2^-8, as High + Low
+// with High the high part of w.
+[[gnu::always_inline]] inline DoubleLength ExpMinusOne(const DoubleLength& w) {
+    const Extended h = w.High;
+    const Extended series =
+        0.5 + h * ((1.0 / 6) +
+                   h * ((1.0 / 24) + h * ((1.0 / 120) + h * ((1.0 / 720) + h * (1.0 / 5040)))));
+    return {h, (w.Low + w.Low * h) + (h * h) * series};
 }
 
-// 10^t - 1 for t in 0..1 as Rounded + Error: the product t ln 10 taken to
-// twice the precision, the series at its rounded value, and its error
-// applied to first order (the derivative of e^y - 1 is e^y).
-ExactResult TenToTheMinusOne(Extended t) {
-    const ExactResult product = ExactProduct(t, LnTen);
-    const Extended rest = product.Error + t * LnTenRest;
-    const ExactResult power = ExpMinusOneSeries(product.Rounded);
-    return ExactSum(power.Rounded, power.Error + (1 + power.Rounded) * rest);
+// u - (e^w(t) - 1), the residual for an iterate t far from the estimate
+// (e^w in full); the pieces of ln x are found again.
+[[gnu::noinline, gnu::cold]] Extended FarResidual(const Extended& x, Extended t) {
+    const LnParts logarithm = LnKernelParts(x);
+    const DoubleLength w = Exponent(logarithm, t);
+    if (std::fabs(w.High) <= 0x1p-8L) {
+        const DoubleLength growth = ExpMinusOne(w);
+        return (logarithm.U - growth.High) + (logarithm.URest - growth.Low);
+    }
+    const Extended clamped =
+        w.High > FarLimit ? FarLimit : w.High < -FarLimit ? -FarLimit : w.High;
+    return (1 + logarithm.U) - ExpKernel(clamped, w.Low);
 }
 
 }  // namespace
 
 SecantResult CommonLogSearch(const Extended& x) {
-    if (!(x > 0)) return {Sentinel, 0};
-    if (x >= 1) {
-        Extended m = x;
-        int k = 0;
-        if (x >= 10) ReduceByPowersOfTen(x, 1, m, k);
-        const Extended excess = m - 1;
-        // Near the root excess - Rounded is exact.
-        auto residual = [excess](Extended t) {
-            const ExactResult power = TenToTheMinusOne(t);
-            return (excess - power.Rounded) - power.Error;
-        };
-        const SecantResult root = SecantSolve(residual, LowGuess, HighGuess, SecantScale::Relative);
-        return {k + root.Root, root.Iterations};
+    switch (Classify(x)) {
+        case Encoding::Invalid:
+            return {RaiseInvalid(), 0};
+        case Encoding::QuietNaN:
+            return {x, 0};
+        case Encoding::Infinity:
+            return {std::signbit(x) ? Sentinel : x, 0};
+        case Encoding::Number:
+            break;
     }
-    Extended m = x;
-    int k = 0;
-    if (x < 0.1L) ReduceByPowersOfTen(x, 0.1L, m, k);
-    // m (10^s - 1) - (1 - m), arranged so that every subtraction near the
-    // root is exact: 1 - m is exact from 0.5 up, m (10^s - 1) - 1 below.
-    const Extended reduced = m;
-    auto residual = [reduced](Extended s) {
-        const ExactResult power = TenToTheMinusOne(s);
-        const ExactResult growth = ExactProduct(reduced, power.Rounded);
-        const Extended growthRest = growth.Error + reduced * power.Error;
-        if (reduced >= 0.5L) return (growth.Rounded - (1 - reduced)) + growthRest;
-        return ((growth.Rounded - 1) + reduced) + growthRest;
+    if (!(x > 0)) return {Sentinel, 0};
+    // The estimate need not be the nearest Extended to the root (the secant
+    // step finds that), only near it: the logarithm to about 2^-74 does.
+    const LnParts logarithm = LnKernelParts<Precision::Estimate>(x);
+    // The estimate e: ln x / ln 10 to twice the precision, rounded; rest is
+    // what the rounding left, ln x / ln 10 - e.
+    const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
+    const ExactResult quotient = FastExactSum(
+        product.Rounded,
+        product.Error + (logarithm.High * InverseLnTenLow + logarithm.Low * InverseLnTenHigh));
+    const Extended estimate = quotient.Rounded;
+    // G = e^w(e) - 1 by the series at Near (which does not wait for the
+    // estimate), then a step of e^d - 1 = d from there: w(e) = e ln 10 -
+    // Far - FarRest is ln(1 + u) - rest ln 10, so d = w(e) - Near = NearRest
+    // - rest ln 10, at most an ulp of e times ln 10 and d^2 below 2^-110.
+    // u - G is the residual at e.
+    const DoubleLength start = ExpMinusOne({logarithm.Near, 0});
+    const Extended d = logarithm.NearRest - quotient.Error * LnTenHigh;
+    const Extended g = logarithm.Near + start.Low;
+    const Extended atEstimate =
+        (logarithm.U - logarithm.Near) + ((logarithm.URest - start.Low) - (d + g * d));
+    const Extended* argument = &x;
+    auto residual = [estimate, atEstimate, g, argument](Extended t) {
+        const Extended d = t - estimate;
+        if (!(std::fabs(d) <= NearLimit)) return FarResidual(*argument, t);
+        // e^w(t) - 1 = G + (1 + G) q, q = 10^d - 1.
+        const Extended step = d * LnTenHigh;
+        const Extended q = step * (1 + step * (0.5 + step * ((1.0 / 6) + step * (1.0 / 24))));
+        return (atEstimate - q) - g * q;
     };
-    const SecantResult root = SecantSolve(residual, LowGuess, HighGuess, SecantScale::Relative);
-    return {k - root.Root, root.Iterations};
+    const Extended below = estimate - std::fabs(estimate) * 0x1p-40L;
+    return SecantSolve(residual, below, estimate, SecantScale::Relative);
 }
 
 }  // namespace internal

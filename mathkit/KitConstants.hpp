@@ -41,13 +41,4 @@ inline constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;
     return quotient;
 }
 
-// The standard functions, run so that their internal flags never stop a
-// program while a result that is not finite still does.
-inline Extended Exp(Extended x) {
-    return fp::CallLibrary([x] { return std::exp(x); });
-}
-inline Extended Ln(Extended x) {
-    return fp::CallLibrary([x] { return std::log(x); });
-}
-
 }  // namespace calculex::mathkit::internal

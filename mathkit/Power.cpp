@@ -1,34 +1,43 @@
 // Power and AntiLog: a real base raised to a real exponent.
 //
-// Method: exp(exponent * ln base), the logarithm first, then the product,
-// then the exponential. A negative base is raised through its magnitude
-// when the exponent is whole, the sign following the exponent's parity.
+// Method: e^y with y = exponent * ln |base|, the logarithm first, then the
+// product, then the exponential, each carried to about twice the
+// precision of Extended (ExpLog.hpp): ln |base| as High + Low, the product
+// of the exponent with High exact (Dekker's product) plus its product with
+// Low, and the exponential of that sum rounded once. So the result is
+// within about half a unit in the last place of the exact power even for
+// y near L, and it is exact whenever the exact power is an Extended (2^k,
+// 10^k up to 10^27, b^k below 2^64, x^1, (m^2)^0.5), since the error before
+// the last rounding is far below the distance to the next midpoint.
 //
 // Special cases, tested in this order:
 //   |base| < 1E-4900          0 (Power(0, 0) and Power(0, -2) included)
 //   |exponent| < 1E-4900      1
-//   base > 0                  exp(exponent * ln base)
-//   base < 0, exponent whole  exp(exponent * ln -base), negated for an odd
+//   base > 0                  e^(exponent * ln base)
+//   base < 0, exponent whole  e^(exponent * ln -base), negated for an odd
 //                             exponent
 //   base < 0, otherwise       0 (also for a whole exponent of magnitude
 //                             2147483647 or more)
 // Refuses nothing. Stops the program with the overflow stop (205) when
 // exponent * ln |base| lies outside -L..L, L the natural logarithm of the
-// largest Extended: above L the exponential overflows, and below -L the
-// stop is raised on purpose, although the result would be a harmless zero.
+// largest Extended: above L the power overflows, and below -L the stop is
+// raised on purpose, although the result would be a harmless zero. The
+// product is compared with L to within 2^-66 (its own error is below
+// 2^-69), so the stop comes where the exact product crosses L; a product
+// within 2^-66 of L counts as inside (max^1 and max^-1 are computed). An infinite base or exponent makes the product
+// infinite (base 1 excepted: its power is 1); a quiet NaN in either
+// argument, once the two zero rules have passed, gives a quiet NaN; a
+// signalling NaN or an encoding the x87 does not support is an invalid
+// operation (the stop 207).
 //
-// Accuracy: the roundings of the logarithm (up to 0.9 units in the last
-// place) and of the product (0.5) move the exponential's argument
-// y = exponent * ln |base| by up to about 1.4 |y| 2^-63, and the
-// exponential (1.1 units of its own) turns that into a relative error of
-// the same size: the formula's error bound is about 1.1 + 2.8 |y| units in
-// the last place. Measured against 256-bit arithmetic over 3,000,000
-// arguments with |y| up to L: at most 2.15 (1 + |y|) units, 20,800 at
-// |y| near L, 2.1 for |y| below 1 and 18 for |y| below 10.
+// Nothing here calls the C library or switches the control word: the
+// whole-number test and the parity read the exponent's bits.
 
 #include <cmath>
 #include <cstdint>
 
+#include "ExactProduct.hpp"
+#include "ExpLog.hpp"
 #include "KitConstants.hpp"
 #include "calculex/mathkit/Powers.hpp"
 
@@ -36,42 +45,87 @@ namespace calculex::mathkit {
 
 namespace {
 
+using internal::Encoding;
+
 constexpr Extended ZeroThreshold = 1E-4900L;
 constexpr Extended WholeNumberBound = 2147483647.0L;
 
-// Whole to within 1E-4900, and below 2147483647 in magnitude.
-bool IsWholeNumber(Extended e) {
-    const Extended fraction = e - std::trunc(e);
-    const bool whole =
-        std::fabs(fraction) < ZeroThreshold || 1 - std::fabs(fraction) < ZeroThreshold;
-    return whole && std::fabs(e) < WholeNumberBound;
+struct Wholeness {
+    bool Whole;
+    bool Odd;
+};
+
+// IsWholeNumber: the fraction e - trunc e within 1E-4900 of 0 or of 1, and
+// |e| below 2147483647. Every exponent that gets here is 1E-4900 or more in
+// magnitude, and from 1 on a fraction that is not 0 is at least 2^-63 away
+// from 0 and from 1, so the test is that e is a whole number: its bits
+// below the units' bit are all 0. The units' bit is the parity, as the
+// exponent rounded to a 32-bit integer would give it (OddSign).
+Wholeness IsWholeNumber(Extended e) {
+    const Extended magnitude = std::fabs(e);
+    if (!(magnitude < WholeNumberBound) || magnitude < 1) return {false, false};
+    const internal::ExtendedBits bits = internal::BitsOf(e);
+    const int units = 63 - ((bits.SignExponent & 0x7FFF) - 16383);  // 33..63
+    const bool whole = (bits.Mantissa << (64 - units)) == 0;
+    return {whole, whole && ((bits.Mantissa >> units) & 1) != 0};
 }
 
-// -1 for an odd n (negative values in two's complement), +1 otherwise.
-std::int8_t OddSign(std::int32_t n) { return (n & 1) != 0 ? -1 : 1; }
+bool IsNaN(Encoding kind) { return kind == Encoding::QuietNaN; }
 
-// e^y for y within -L..L; the overflow stop outside.
-Extended ExpWithinRange(Extended y) {
-    if (std::fabs(y) > internal::LargestExponent) return internal::RaiseOverflow();
-    return internal::Exp(y);
+// The error of y + yRest is below 2^-69 (2^-83 of it); a product within
+// this of L counts as inside, so that a power that is exactly the largest
+// Extended (or its inverse), as max^1 and max^-1, is computed. Above L by
+// less than this the power's last rounding decides: up to half an ulp
+// above the largest Extended it rounds to it, beyond that the rounding
+// overflows, which is the overflow stop too.
+constexpr Extended Resolution = 0x1p-66L;
+
+// |y + yRest| > L, L = LargestExponent + LargestExponentRest, to within
+// the resolution.
+bool OutsideRange(Extended y, Extended yRest) {
+    const Extended magnitude = std::fabs(y);
+    if (magnitude < internal::LargestExponent) return false;
+    if (magnitude > 2 * internal::LargestExponent) return true;
+    const Extended rest = y < 0 ? -yRest : yRest;
+    return (magnitude - internal::LargestExponent) +
+               ((rest - internal::LargestExponentRest) - Resolution) >
+           0;
+}
+
+// |base|^exponent for a base that is not zero and an exponent that is not
+// zero, both numbers or infinities.
+Extended PowerOfMagnitude(Extended magnitude, Extended exponent) {
+    if (magnitude == 1) return 1;
+    if (std::isinf(magnitude)) return internal::RaiseOverflow();
+    const internal::DoubleLength logarithm = internal::LnKernel(magnitude);
+    // The rounded product first: far outside -L..L (an infinite exponent
+    // included) it decides alone, and inside it keeps Dekker's splitting
+    // of the exponent within range.
+    const Extended rough = exponent * logarithm.High;
+    if (!(std::fabs(rough) <= 2 * internal::LargestExponent)) return internal::RaiseOverflow();
+    const internal::ExactResult product = internal::ExactProduct(exponent, logarithm.High);
+    const internal::ExactResult y =
+        internal::FastExactSum(product.Rounded, product.Error + exponent * logarithm.Low);
+    if (OutsideRange(y.Rounded, y.Error)) return internal::RaiseOverflow();
+    return internal::ExpKernel(y.Rounded, y.Error);
 }
 
 }  // namespace
 
 Extended Power(Extended base, Extended exponent) {
-    if (std::fabs(base) < ZeroThreshold) return 0;
-    if (std::fabs(exponent) < ZeroThreshold) return 1;
-    if (base > 0) {
-        const Extended logarithm = internal::Ln(base);
-        return ExpWithinRange(exponent * logarithm);
-    }
-    if (IsWholeNumber(exponent)) {
-        const Extended logarithm = internal::Ln(-base);
-        const Extended magnitude = ExpWithinRange(exponent * logarithm);
-        const auto n = static_cast<std::int32_t>(std::nearbyint(exponent));
-        return magnitude * OddSign(n);
-    }
-    return 0;
+    const Encoding baseKind = internal::Classify(base);
+    const Encoding exponentKind = internal::Classify(exponent);
+    if (baseKind == Encoding::Invalid || exponentKind == Encoding::Invalid)
+        return internal::RaiseInvalid();
+    if (!IsNaN(baseKind) && std::fabs(base) < ZeroThreshold) return 0;
+    if (!IsNaN(exponentKind) && std::fabs(exponent) < ZeroThreshold) return 1;
+    if (IsNaN(baseKind)) return base;
+    if (IsNaN(exponentKind)) return exponent;
+    if (base > 0) return PowerOfMagnitude(base, exponent);
+    const Wholeness whole = IsWholeNumber(exponent);
+    if (!whole.Whole) return 0;
+    const Extended magnitude = PowerOfMagnitude(-base, exponent);
+    return whole.Odd ? -magnitude : magnitude;
 }
 
 Extended AntiLog(const Extended& base, const Extended& x) { return Power(base, x); }

@@ -1,10 +1,7 @@
 #pragma once
-// Taylor series for what the standard functions cannot give precisely
-// enough: e^y - 1 for the common logarithm's residuals, and sinh x near 0,
-// where e^x - e^-x cancels. On the ranges used their terms all have one
-// sign and fall fast.
+// The coefficients of Taylor series: 1/k! (the exponential's polynomial in
+// ExpLog.hpp).
 
-#include "ExactProduct.hpp"
 #include "calculex/Extended.hpp"
 
 namespace calculex::mathkit::internal {
@@ -43,47 +40,5 @@ inline constexpr Extended InverseFactorials[31] = {
     0x92cfcc5a1ac56bd6p-166L,  // 1/29!
     0x9c9962823eb07306p-171L,  // 1/30!
 };
-
-// What 1/k! for k = 3..8 lacks of the exact value.
-inline constexpr Extended InverseFactorialRests[9] = {
-    0,
-    0,
-    0,
-    -0xaaaaaaaaaaaaaaabp-131L,  // 1/3!
-    -0xaaaaaaaaaaaaaaabp-133L,  // 1/4!
-    -0xeeeeeeeeeeeeeeefp-135L,  // 1/5!
-    0xc16c16c16c16c16cp-138L,   // 1/6!
-    0xd00d00d00d00d00dp-148L,   // 1/7!
-    0xd00d00d00d00d00dp-151L,   // 1/8!
-};
-
-// e^y - 1 for y in 0..2.31, y + y^2/2! + ... + y^30/30!, to about twice
-// the precision of Extended: the result is Rounded + Error. The small
-// terms from y^9/9! on are summed plainly; the large ones by compensated
-// Horner steps, each product and sum split into its rounded value and its
-// exact error, the errors summed on the side.
-inline ExactResult ExpMinusOneSeries(Extended y) {
-    // Horner over P(y) = sum of y^i / (i + 1)!, so that e^y - 1 = y P(y).
-    constexpr int CompensatedTerms = 8;
-    Extended sum = InverseFactorials[30];
-    for (int i = 28; i >= CompensatedTerms; --i) sum = sum * y + InverseFactorials[i + 1];
-    Extended error = 0;
-    for (int i = CompensatedTerms - 1; i >= 0; --i) {
-        const ExactResult product = ExactProduct(sum, y);
-        const ExactResult next = ExactSum(product.Rounded, InverseFactorials[i + 1]);
-        sum = next.Rounded;
-        error = error * y + (product.Error + next.Error + InverseFactorialRests[i + 1]);
-    }
-    const ExactResult value = ExactProduct(y, sum);
-    return ExactSum(value.Rounded, value.Error + y * error);
-}
-
-// sinh x for |x| below 1: x + x^3/3! + ... + x^23/23!.
-inline Extended HypSinSeries(Extended x) {
-    const Extended square = x * x;
-    Extended tail = InverseFactorials[23];
-    for (int k = 21; k >= 3; k -= 2) tail = tail * square + InverseFactorials[k];
-    return x + x * (square * tail);
-}
 
 }  // namespace calculex::mathkit::internal

@@ -100,6 +100,23 @@ const std::vector<Extended>& ExponentArguments() {
     static const auto values = Draw([] { return Uniform(-100, 100); });
     return values;
 }
+const std::vector<Extended>& WholeExponentArguments() {
+    static const auto values = Draw([] { return std::round(Uniform(-100, 100)); });
+    return values;
+}
+// Exponents that put 10^x within a factor e of the largest or smallest
+// Extended (the smallest as denormals).
+const std::vector<Extended>& ExtremeExponentArguments() {
+    static const auto values = Draw([] {
+        const Extended x = Uniform(4931.7L, 4932.07L);
+        return generator() % 2 == 0 ? x : -x;
+    });
+    return values;
+}
+const std::vector<Extended>& NearOneArguments() {
+    static const auto values = Draw([] { return 1 + Uniform(-0.01L, 0.01L); });
+    return values;
+}
 
 template <class F>
 void Run(benchmark::State& state, const std::vector<Extended>& arguments, F&& function) {
@@ -146,10 +163,15 @@ CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), std::cosh(x));
 CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), std::sinh(x));
 CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), std::sinh(x));
 CALCULEX_PAIR(HypTan, HyperbolicArguments, HypTan(x), std::tanh(x));
+CALCULEX_PAIR(HypCosBelowOne, SmallHyperbolicArguments, HypCos(x), std::cosh(x));
+CALCULEX_PAIR(HypTanBelowOne, SmallHyperbolicArguments, HypTan(x), std::tanh(x));
+CALCULEX_PAIR(CommonLogNearOne, NearOneArguments, CommonLog(x), std::log10(x));
 CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1),
               std::hypot(x, 0.75L * x + 1));
 CALCULEX_PAIR(Power, ExponentArguments, Power(2.5L, x), std::pow(2.5L, x));
 CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
+CALCULEX_PAIR(PowerNegativeBase, WholeExponentArguments, Power(-2.5L, x), std::pow(-2.5L, x));
+CALCULEX_PAIR(AntiLogExtremes, ExtremeExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
 
 // Factorial(n) for n = 20, 170, 1700, beside tgammal(n + 1).
 const std::vector<Extended>& FactorialArguments(int n) {

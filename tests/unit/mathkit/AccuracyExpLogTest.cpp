@@ -1,133 +1,344 @@
 // The common logarithm, powers, antilogarithms and the hyperbolic
 // functions against MPFR at 256 bits: each function swept over its whole
-// accepted domain and over the stretches where a careless method loses
-// digits (next to the refused bands, near 1, tiny arguments, the ends of
-// the range). Every call runs with the traps on, so a fault stops the
-// test; the iteration bound rules out a hang. The largest error of each
-// function, in units of the last place of Extended, is printed and
-// recorded as a test property.
+// accepted domain and over the stretches where a method loses digits if it
+// is not careful: the changes of method, next to 1, tiny arguments, the
+// steps of the tables, results next to the largest and smallest Extended,
+// negative bases with whole exponents, the neighbourhoods of the worst
+// arguments found before. Every call runs with the traps on, so a fault
+// stops the test. Each function must stay within one unit in the last
+// place of Extended; the largest error is printed and recorded as a test
+// property. The tables of the exponential and the logarithm are checked
+// entry by entry first.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "AccuracySupport.hpp"
+#include "ExpLog.hpp"
 
 namespace calculex::mathkit {
 namespace {
 
 using namespace accuracy;
 
-TEST(Accuracy, CommonLog) {
-    Sweep("CommonLog", CommonLog, mpfr_log10,
-          {{"every magnitude", 40000, [](Arguments& a) { return a.Spread(-16445, 16384); }},
-           {"1000 to 7000", 15000, [](Arguments& a) { return a.Uniform(1000, 7000); }},
-           {"0.5 to 10", 15000, [](Arguments& a) { return a.Uniform(0.5L, 10); }},
-           {"next to 1", 15000, [](Arguments& a) { return 1 + a.Sign() * a.Spread(-64, -4) / 2; }},
-           {"7.93E6 to 1E7", 10000, [](Arguments& a) { return a.Uniform(7.93E6L, 1E7L); }},
-           {"5E7 and above", 10000, [](Arguments& a) { return a.Uniform(5E7L, 1E12L); }},
-           {"below 5.4E-26", 15000, [](Arguments& a) { return a.Spread(-16445, -84); }}},
-          {1, 10, 0.1L, 1000, 5E7L, 3436.90498800767622911L, 0xc.abf216e818ade0eP-1L, 9758118.988L,
-           std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
-           std::numeric_limits<Extended>::min()},
-          Limit);
+constexpr double OneUlp = 1;
+
+// ---- The tables -------------------------------------------------------------
+
+// v rounded to a multiple of 2^-grid.
+void RoundToGrid(Big& v, int grid) {
+    mpfr_mul_2si(v.Value, v.Value, grid, MPFR_RNDN);
+    mpfr_rint(v.Value, v.Value, MPFR_RNDN);
+    mpfr_div_2si(v.Value, v.Value, grid, MPFR_RNDN);
 }
 
+// rest - high, rounded to a double.
+double RestAsDouble(const Big& exact, Extended high) {
+    Big rest(high);
+    mpfr_sub(rest.Value, exact.Value, rest.Value, MPFR_RNDN);
+    return mpfr_get_d(rest.Value, MPFR_RNDN);
+}
+
+TEST(Tables, PowersOfTwoAreTheNearestValues) {
+    for (int j = 0; j < internal::PowerOfTwoSteps; ++j) {
+        Big exact;
+        mpfr_set_si(exact.Value, j, MPFR_RNDN);
+        mpfr_div_ui(exact.Value, exact.Value, internal::PowerOfTwoSteps, MPFR_RNDN);
+        mpfr_exp2(exact.Value, exact.Value, MPFR_RNDN);
+        const Extended high = mpfr_get_ld(exact.Value, MPFR_RNDN);
+        const double low = RestAsDouble(exact, high);
+        const internal::PowerOfTwoEntry& entry = internal::PowersOfTwo[j];
+        EXPECT_TRUE(entry.High == high && entry.Low == low)
+            << "entry " << j << " should be {" << std::hexfloat << high << "L, " << low << "}";
+    }
+}
+
+TEST(Tables, LogarithmsAreTheNearestValues) {
+    for (int i = 0; i <= internal::LogarithmSteps; ++i) {
+        // 1/c to 32 bits, c = 1 + i/512.
+        mpfr_t inverse;
+        mpfr_init2(inverse, 32);
+        mpfr_set_ui(inverse, internal::LogarithmSteps, MPFR_RNDN);
+        mpfr_div_ui(inverse, inverse, internal::LogarithmSteps + i, MPFR_RNDN);
+        const double expectedInverse = mpfr_get_d(inverse, MPFR_RNDN);
+        Big logarithm;
+        mpfr_log(logarithm.Value, inverse, MPFR_RNDN);
+        mpfr_neg(logarithm.Value, logarithm.Value, MPFR_RNDN);
+        mpfr_clear(inverse);
+        Big high;
+        mpfr_set(high.Value, logarithm.Value, MPFR_RNDN);
+        RoundToGrid(high, 49);
+        const double expectedHigh = mpfr_get_d(high.Value, MPFR_RNDN) + 0.0;
+        const double expectedLow = RestAsDouble(logarithm, expectedHigh);
+        const internal::LogarithmEntry& entry = internal::Logarithms[i];
+        EXPECT_TRUE(entry.Inverse == expectedInverse && entry.High == expectedHigh &&
+                    entry.Low == expectedLow)
+            << "entry " << i << " should be {" << std::hexfloat << expectedInverse << ", "
+            << expectedHigh << ", " << expectedLow << "}";
+    }
+}
+
+TEST(Tables, ConstantsSplitTheirValues) {
+    Big ln2, ln10, largest(std::numeric_limits<Extended>::max());
+    mpfr_const_log2(ln2.Value, MPFR_RNDN);
+    mpfr_set_ui(ln10.Value, 10, MPFR_RNDN);
+    mpfr_log(ln10.Value, ln10.Value, MPFR_RNDN);
+    mpfr_log(largest.Value, largest.Value, MPFR_RNDN);
+    // ln 2 on the grid of 2^-49 and the rest.
+    Big high;
+    mpfr_set(high.Value, ln2.Value, MPFR_RNDN);
+    RoundToGrid(high, 49);
+    EXPECT_EQ(internal::LnTwoHigh, mpfr_get_d(high.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::LnTwoLow, RestAsDouble(ln2, internal::LnTwoHigh));
+    EXPECT_EQ(internal::Logarithms[internal::LogarithmSteps].High, internal::LnTwoHigh);
+    EXPECT_EQ(internal::Logarithms[internal::LogarithmSteps].Low, internal::LnTwoLow);
+    // ln 2 / 256 in three pieces, the first two of 42 bits.
+    Big step, piece;
+    mpfr_div_ui(step.Value, ln2.Value, internal::PowerOfTwoSteps, MPFR_RNDN);
+    for (const Extended part : {internal::StepHigh, internal::StepMiddle}) {
+        mpfr_t rounded;
+        mpfr_init2(rounded, 42);
+        mpfr_set(rounded, step.Value, MPFR_RNDN);
+        EXPECT_EQ(part, mpfr_get_ld(rounded, MPFR_RNDN));
+        mpfr_sub(step.Value, step.Value, rounded, MPFR_RNDN);
+        mpfr_clear(rounded);
+    }
+    EXPECT_EQ(internal::StepLow, mpfr_get_d(step.Value, MPFR_RNDN));
+    mpfr_ui_div(piece.Value, internal::PowerOfTwoSteps, ln2.Value, MPFR_RNDN);
+    EXPECT_EQ(internal::InverseStep, mpfr_get_ld(piece.Value, MPFR_RNDN));
+    // ln 10, 1/ln 10 and L, each as the nearest Extended (L rounded down)
+    // and the rest.
+    EXPECT_EQ(internal::LnTenHigh, mpfr_get_ld(ln10.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::LnTenLow, RestAsDouble(ln10, internal::LnTenHigh));
+    mpfr_ui_div(piece.Value, 1, ln10.Value, MPFR_RNDN);
+    EXPECT_EQ(internal::InverseLnTenHigh, mpfr_get_ld(piece.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::InverseLnTenLow, RestAsDouble(piece, internal::InverseLnTenHigh));
+    EXPECT_EQ(internal::LargestExponent, mpfr_get_ld(largest.Value, MPFR_RNDD));
+    EXPECT_EQ(internal::LargestExponentRest, RestAsDouble(largest, internal::LargestExponent));
+}
+
+// ---- The common logarithm ------------------------------------------------------
+
+TEST(Accuracy, CommonLog) {
+    Sweep("CommonLog", CommonLog, mpfr_log10,
+          {{"every magnitude", 30000, [](Arguments& a) { return a.Spread(-16445, 16384); }},
+           {"0.01 to 1", 10000, [](Arguments& a) { return a.Uniform(0.01L, 1); }},
+           {"1 to 2", 10000, [](Arguments& a) { return a.Uniform(1, 2); }},
+           {"next to 1", 10000,
+            [](Arguments& a) { return 1 + a.Sign() * a.Spread(-64, -4) / 2; }},
+           // Halfway between two steps of the logarithm's table, where the
+           // step changes.
+           {"between table steps", 10000,
+            [](Arguments& a) {
+                const Extended step = (2 * static_cast<int>(a.Uniform(0, 511.99L)) + 1) / 1024.0L;
+                return std::ldexp(1 + step + a.Sign() * a.Spread(-70, -20),
+                                  static_cast<int>(a.Uniform(-200, 200)));
+            }},
+           {"next to powers of ten", 10000,
+            [](Arguments& a) {
+                const int k = static_cast<int>(a.Uniform(-4931, 4932));
+                return std::pow(10.0L, k) * (1 + a.Sign() * a.Spread(-64, -30));
+            }},
+           {"denormals", 5000, [](Arguments& a) { return a.Spread(-16445, -16383); }},
+           {"next to the largest", 5000, [](Arguments& a) { return a.Spread(16383, 16384); }},
+           {"1000 to 7000", 5000, [](Arguments& a) { return a.Uniform(1000, 7000); }},
+           {"5E7 and above", 5000, [](Arguments& a) { return a.Uniform(5E7L, 1E12L); }}},
+          {1, 10, 0.1L, 1000, 5E7L, 1E-1000L, 3436.90498800767622911L, 0xc.abf216e818ade0eP-1L,
+           9758118.988L, std::nextafter(1.0L, 2.0L), std::nextafter(1.0L, 0.0L),
+           std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
+           std::numeric_limits<Extended>::min()},
+          OneUlp);
+}
+
+// ---- The hyperbolic functions -------------------------------------------------
+
 std::vector<Range> HyperbolicRanges() {
-    return {{"-L to L", 30000, [](Arguments& a) { return a.Uniform(-L, L); }},
-            {"-3 to 3", 30000, [](Arguments& a) { return a.Uniform(-3, 3); }},
-            {"tiny", 20000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, 0); }},
-            {"at the change of form", 10000,
-             [](Arguments& a) { return a.Sign() * a.Uniform(0.99L, 1.01L); }},
-            {"next to L", 10000, [](Arguments& a) { return a.Sign() * a.Uniform(L - 1, L); }}};
+    auto around = [](Extended centre, Extended width) {
+        return [centre, width](Arguments& a) { return a.Sign() * (centre + a.Uniform(-width, width)); };
+    };
+    return {{"-L to L", 20000, [](Arguments& a) { return a.Uniform(-L, L); }},
+            {"-3 to 3", 20000, [](Arguments& a) { return a.Uniform(-3, 3); }},
+            {"tiny", 10000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -20); }},
+            {"at 2^-32", 5000, around(0x1p-32L, 0x1p-34L)},
+            {"where the table's first step begins", 5000, around(0.00135L, 0.0002L)},
+            {"at 1", 5000, around(1, 0.01L)},
+            {"at 4", 5000, around(4, 0.05L)},
+            {"0.2 to 0.3", 5000, around(0.25L, 0.05L)},
+            {"1.4 to 1.5", 5000, around(1.45L, 0.05L)},
+            {"13 to 14", 5000, around(13.5L, 0.5L)},
+            {"at 23", 5000, around(23, 0.5L)},
+            {"at 33", 5000, around(33, 0.5L)},
+            {"next to L", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(L - 1, L); }}};
+}
+
+std::vector<Extended> HyperbolicExtras() {
+    std::vector<Extended> extras = {0, 1, -1, L, -L, 0x1p-66L, 0x1p-32L, 4, 23, 33,
+                                    -0.251131919006677332138L, 1.43237039255494612137L,
+                                    -13.5394413001663495456L};
+    for (const Extended x : {0x1p-32L, 4.0L, 23.0L, 33.0L}) extras.push_back(std::nextafter(x, 0.0L));
+    return extras;
 }
 
 TEST(Accuracy, HypCos) {
-    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), {0, 1, -1, L, -L}, Limit);
+    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
 }
 TEST(Accuracy, HypSin) {
-    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), {0, 1, -1, L, -L, 0x1p-66L}, Limit);
+    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
 }
 TEST(Accuracy, HypTan) {
-    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), {0, 1, -1, L, -L, 0x1p-66L}, Limit);
+    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
 }
 
-// Power's error grows with its exponential's argument y = e ln |b|: the
-// roundings of the logarithm and of the product move y by about
-// |y| 2^-64, which the exponential turns into a relative error of the same
-// size. The test holds it to 2 + 3 |y| units in the last place.
-struct PowerWorst {
-    Worst Absolute;
-    double PerUnitOfArgument = 0;  // largest error / (1 + |y|)
-};
+// ---- Powers and antilogarithms ----------------------------------------------
 
-void CheckPower(const char* name, Extended base, Extended exponent, PowerWorst& worst,
-                Extended (*function)(const Extended&, const Extended&)) {
+using PowerFunction = Extended (*)(const Extended&, const Extended&);
+
+Extended PowerByReference(const Extended& base, const Extended& exponent) {
+    return Power(base, exponent);
+}
+
+void CheckPower(const char* name, Extended base, Extended exponent, Worst& worst,
+                PowerFunction function) {
     const Extended actual = Trapped([&] { return function(base, exponent); });
     Big exact(base), power(exponent);
     if (base < 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
     mpfr_pow(exact.Value, exact.Value, power.Value, MPFR_RNDN);
     if (base < 0 && std::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
     const double error = UlpError(actual, exact);
-    const double y = static_cast<double>(std::fabs(exponent * std::log(std::fabs(base))));
-    worst.Absolute.Note(error, base, exponent);
-    worst.PerUnitOfArgument = std::max(worst.PerUnitOfArgument, error / (1 + y));
-    if (error > 2 + 3 * y)
+    worst.Note(error, base, exponent);
+    if (error > OneUlp)
         ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", "
-                      << static_cast<double>(exponent) << "): " << error;
+                      << static_cast<double>(exponent) << "): " << error << " ulp";
 }
 
-Extended PowerByReference(const Extended& base, const Extended& exponent) {
-    return Power(base, exponent);
+// An exponent that puts e ln |b| at y (just inside -L..L at the ends).
+Extended ExponentFor(Extended base, Extended y) {
+    return y / std::log(std::fabs(base));
 }
 
-// An exponent that keeps e ln |b| within -L..L (a little inside, so that
-// the rounded product does not cross L).
-Extended ExponentWithinRange(Arguments& arguments, Extended base) {
+// An exponent that keeps e ln |b| within -L..L, a little inside.
+Extended ExponentWithinRange(Arguments& a, Extended base) {
     const Extended bound = (L - 1) / std::fabs(std::log(std::fabs(base)));
-    return arguments.Uniform(-bound, bound);
+    return a.Uniform(-bound, bound);
 }
 
-void ReportPower(const char* name, const PowerWorst& worst) {
-    Report(name, worst.Absolute);
-    std::printf("%-11s largest error / (1 + |e ln b|) %.3f\n", name, worst.PerUnitOfArgument);
-    ::testing::Test::RecordProperty(std::string(name) + "MaxUlpPerArgument",
-                                    std::to_string(worst.PerUnitOfArgument));
+// A base of every magnitude that Power does not take for 0 (from 1E-4900
+// on), not 1.
+Extended BaseOverEveryMagnitude(Arguments& a) {
+    Extended base;
+    do base = a.Spread(-16276, 16384);
+    while (base == 1);
+    return base;
+}
+
+// A base next to 1 but not 1.
+Extended BaseNextToOne(Arguments& a, int low, int high) {
+    Extended base;
+    do base = 1 + a.Sign() * a.Spread(low, high);
+    while (base == 1);
+    return base;
+}
+
+struct PowerRange {
+    const char* Name;
+    long Count;
+    std::function<std::pair<Extended, Extended>(Arguments&)> Draw;
+};
+
+void SweepPower(const char* name, PowerFunction function, const std::vector<PowerRange>& ranges,
+                std::uint64_t seed) {
+    Arguments arguments(seed);
+    Worst worst;
+    for (const PowerRange& range : ranges) {
+        SCOPED_TRACE(range.Name);
+        const long count = range.Count * Scale();
+        for (long i = 0; i < count; ++i) {
+            const auto [base, exponent] = range.Draw(arguments);
+            CheckPower(name, base, exponent, worst, function);
+        }
+    }
+    Report(name, worst);
+}
+
+// The ranges where Power's method changes or its error could grow: y near
+// L (the largest results), near -L (denormal results), bases next to 1
+// with large exponents, whole exponents of negative bases.
+std::vector<PowerRange> PowerRanges() {
+    auto pair = [](Extended b, Extended e) { return std::make_pair(b, e); };
+    return {
+        {"every base", 20000,
+         [=](Arguments& a) {
+             const Extended b = BaseOverEveryMagnitude(a);
+             return pair(b, ExponentWithinRange(a, b));
+         }},
+        {"bases 0.01 to 1", 10000,
+         [=](Arguments& a) {
+             const Extended b = a.Uniform(0.01L, 1);
+             return pair(b, ExponentWithinRange(a, b));
+         }},
+        {"bases 1 to 2", 10000,
+         [=](Arguments& a) {
+             const Extended b = std::max(a.Uniform(1, 2), std::nextafter(1.0L, 2.0L));
+             return pair(b, ExponentWithinRange(a, b));
+         }},
+        {"small bases and exponents", 10000,
+         [=](Arguments& a) { return pair(a.Uniform(0.01L, 100), a.Uniform(-20, 20)); }},
+        {"bases next to 1", 10000,
+         [=](Arguments& a) {
+             const Extended b = BaseNextToOne(a, -64, -8);
+             return pair(b, ExponentWithinRange(a, b));
+         }},
+        {"results next to the largest", 10000,
+         [=](Arguments& a) {
+             const Extended b = BaseOverEveryMagnitude(a);
+             const Extended y = a.Uniform(L - 2, L - 1E-9L);
+             return pair(b, ExponentFor(b, b > 1 ? y : -y));
+         }},
+        {"denormal results", 10000,
+         [=](Arguments& a) {
+             const Extended b = BaseOverEveryMagnitude(a);
+             const Extended y = -a.Uniform(11355.1L, L - 1E-9L);
+             return pair(b, ExponentFor(b, b > 1 ? y : -y));
+         }},
+        {"negative bases, whole exponents", 15000,
+         [=](Arguments& a) {
+             const Extended b = -a.Uniform(1.01L, 1000);
+             return pair(b, std::trunc(ExponentWithinRange(a, b)));
+         }},
+        {"negative bases next to -1, large whole exponents", 5000,
+         [=](Arguments& a) {
+             // Whole exponents below the bound 2147483647 of the negative
+             // base's rule.
+             const Extended b = -BaseNextToOne(a, -30, -8);
+             const Extended bound =
+                 std::min<Extended>(2147483646, (L - 1) / std::fabs(std::log(-b)));
+             return pair(b, std::trunc(a.Uniform(-bound, bound)));
+         }},
+    };
 }
 
 TEST(Accuracy, Power) {
-    Arguments arguments(11);
-    PowerWorst worst;
-    const long count = 40000 * Scale();
-    for (long i = 0; i < count; ++i) {
-        Extended base;
-        do base = arguments.Spread(-16000, 16000);
-        while (base == 1);
-        CheckPower("Power", base, ExponentWithinRange(arguments, base), worst, PowerByReference);
-    }
-    for (long i = 0; i < count; ++i) {
-        const Extended base = arguments.Uniform(0.01L, 100);
-        CheckPower("Power", base, arguments.Uniform(-20, 20), worst, PowerByReference);
-    }
-    // Negative bases with whole exponents.
-    for (long i = 0; i < count / 2; ++i) {
-        const Extended base = -arguments.Uniform(1.01L, 1000);
-        CheckPower("Power", base, std::trunc(ExponentWithinRange(arguments, base)), worst,
-                   PowerByReference);
-    }
-    ReportPower("Power", worst);
+    SweepPower("Power", PowerByReference, PowerRanges(), 11);
 }
 
 TEST(Accuracy, AntiLog) {
-    Arguments arguments(13);
-    PowerWorst worst;
-    const Extended bases[] = {2, 2.71828182845904523536L, 10, 16, 0.5L, 1.0001L};
-    const long count = 20000 * Scale();
-    for (const Extended base : bases) {
-        for (long i = 0; i < count; ++i)
-            CheckPower("AntiLog", base, ExponentWithinRange(arguments, base), worst, AntiLog);
+    std::vector<PowerRange> ranges;
+    for (const Extended base : {2.0L, 2.71828182845904523536L, 10.0L, 16.0L, 0.5L, 1.0001L}) {
+        ranges.push_back({"a fixed base", 12000, [base](Arguments& a) {
+                              return std::make_pair(base, ExponentWithinRange(a, base));
+                          }});
     }
-    ReportPower("AntiLog", worst);
+    ranges.push_back({"base 10, results next to the ends", 8000, [](Arguments& a) {
+                          const Extended y = a.Sign() * a.Uniform(L - 2, L - 1E-9L);
+                          return std::make_pair(10.0L, ExponentFor(10, y));
+                      }});
+    ranges.push_back({"every base", 20000, [](Arguments& a) {
+                          const Extended b = BaseOverEveryMagnitude(a);
+                          return std::make_pair(b, ExponentWithinRange(a, b));
+                      }});
+    SweepPower("AntiLog", AntiLog, ranges, 13);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 
+#include "KitOutcome.hpp"
 #include "Support.hpp"
 #include "calculex/MathKit.hpp"
 
@@ -174,8 +176,117 @@ TEST(Power, WholePowers) {
     for (const PowerCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << static_cast<double>(c.Base) << " ^ " << static_cast<double>(c.Exponent));
-        EXPECT_LE(Ulps(Power(c.Base, c.Exponent), c.Expected), 32);
+        EXPECT_LE(Ulps(Power(c.Base, c.Exponent), c.Expected), 1);
     }
+}
+
+// Whenever the exact power is an Extended, Power gives it exactly: every
+// power of two that does not stop, the powers of ten up to 10^27, the
+// whole powers below 2^64 (of whole and of halved bases), x^1 and
+// (m^2)^0.5. The cases are made in families; the first few misses are
+// shown and all of them counted.
+TEST(Power, ExactWheneverThePowerIsAnExtended) {
+    long cases = 0, misses = 0;
+    auto expect = [&](Extended base, Extended exponent, Extended exact) {
+        ++cases;
+        const Extended power = Power(base, exponent);
+        if (power == exact && AntiLog(base, exponent) == exact) return;
+        if (++misses <= 10)
+            ADD_FAILURE() << std::hexfloat << base << " ^ " << exponent << " = " << power
+                          << ", exactly " << exact;
+    };
+    for (int k = -16383; k <= 16383; ++k) {
+        expect(2, k, std::ldexp(1.0L, k));
+        expect(-2, k, (k & 1) != 0 ? -std::ldexp(1.0L, k) : std::ldexp(1.0L, k));
+    }
+    for (int j = 2; j <= 14; ++j) {
+        for (int k = -16383 / j; k <= 16383 / j; k += 7) expect(std::ldexp(1.0L, j), k, std::ldexp(1.0L, j * k));
+    }
+    Extended ten = 1;
+    for (int k = 0; k <= 27; ++k, ten *= 10) expect(10, k, ten);
+    // b^k below 2^64 for b up to 4096, also for b/2, b/4 and b/8 with b odd.
+    for (std::uint64_t b = 2; b <= 4096; ++b) {
+        unsigned __int128 power = b;
+        for (int k = 1; power < (static_cast<unsigned __int128>(1) << 64); ++k, power *= b) {
+            const Extended exact = static_cast<Extended>(static_cast<std::uint64_t>(power));
+            const Extended base = static_cast<Extended>(b);
+            expect(base, k, exact);
+            expect(-base, k, (k & 1) != 0 ? -exact : exact);
+            if ((b & 1) != 0 && b < 100) {
+                for (int j = 1; j <= 3; ++j) expect(std::ldexp(base, -j), k, std::ldexp(exact, -j * k));
+            }
+        }
+    }
+    // Squares of 32-bit numbers, and their square roots back.
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t m = (random() >> 32) | 1;
+        const Extended square = static_cast<Extended>(m) * static_cast<Extended>(m);
+        expect(static_cast<Extended>(m), 2, square);
+        const int scale = static_cast<int>(random() % 16000) - 8000;
+        const Extended root = std::ldexp(static_cast<Extended>(m), scale);
+        expect(root * root, 0.5L, root);
+    }
+    for (std::uint64_t m = 0xFFFFFFFFu; m > 0xFFFFFFFFu - 100; --m)
+        expect(static_cast<Extended>(m), 2, static_cast<Extended>(m) * static_cast<Extended>(m));
+    // x^1 over the whole range that Power does not take for 0.
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t mantissa = random() | (std::uint64_t{1} << 63);
+        const int exponent = static_cast<int>(random() % (16384 + 16278)) - 16278;
+        const Extended x = std::ldexp(static_cast<Extended>(mantissa), exponent - 64);
+        expect(x, 1, x);
+        expect(-x, 1, -x);
+    }
+    for (const Extended x : {std::numeric_limits<Extended>::max(), 1E-4900L, Above(1E-4900L),
+                             Below(1.0L), Above(1.0L), Below(2.0L)}) {
+        expect(x, 1, x);
+        expect(-x, 1, -x);
+    }
+    EXPECT_EQ(misses, 0) << "of " << cases << " exact powers";
+}
+
+// The overflow stop comes exactly where e ln |b| leaves -L..L: with base 2
+// at 16384 on either side (max is below 2^16384 by half an ulp of it), and
+// the largest Extended to the power 1 and -1 lies on L itself.
+TEST(Power, TheOverflowStopComesWhereTheProductLeavesTheRange) {
+    struct Boundary {
+        Extended Base, Exponent;
+        int Stop;
+    };
+    constexpr Extended Largest = std::numeric_limits<Extended>::max();
+    const Boundary cases[] = {
+        {2, 16384, 205},
+        {2, Below(16384), 0},
+        {2, -16384, 205},
+        {2, -Below(16384), 0},
+        {-2, -16384, 205},
+        {0.5L, -16384, 205},
+        {0.5L, Below(16384), 0},
+        {Largest, 1, 0},
+        {-Largest, 1, 0},
+        {Largest, -1, 0},
+        {Largest, Above(1.0L), 205},
+        {Largest, -Above(1.0L), 205},
+        {Largest, 0.5L, 0},
+        {10, 4932, 0},
+        {10, 4933, 205},
+        {10, -4932, 0},
+        {10, -4933, 205},
+        {10, 4932.0754489586679L, 0},
+        {10, 4932.075448958668L, 205},
+    };
+    for (const Boundary& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hexfloat << c.Base << " ^ " << c.Exponent);
+        const outcome::Outcome power = outcome::Trapped([&] { return Power(c.Base, c.Exponent); });
+        EXPECT_EQ(power.Stop, c.Stop);
+        EXPECT_EQ(outcome::Trapped([&] { return AntiLog(c.Base, c.Exponent); }).Stop, c.Stop);
+        if (c.Stop == 0) {
+            EXPECT_NE(power.Value, 0);
+        }
+    }
+    EXPECT_EQ(Power(std::numeric_limits<Extended>::max(), 1), std::numeric_limits<Extended>::max());
+    // 2^-16384 (1 + 2^-50 ln 2), a denormal with 62 bits.
+    EXPECT_EQ(Power(2, -Below(16384)), 0x2.00000000000058cp-16385L);
 }
 
 // Within -L..L every result is representable, the smallest as denormals.
@@ -187,9 +298,9 @@ TEST(Power, TinyResultsNearTheBottomOfTheRange) {
 }
 
 TEST(AntiLog, TheFirstArgumentIsTheBase) {
-    EXPECT_LE(Ulps(AntiLog(2, 3), 8), 32);
-    EXPECT_LE(Ulps(AntiLog(3, 2), 9), 32);
-    EXPECT_LE(Ulps(AntiLog(10, -2), 0.01L), 32);
+    EXPECT_EQ(AntiLog(2, 3), 8);
+    EXPECT_EQ(AntiLog(3, 2), 9);
+    EXPECT_LE(Ulps(AntiLog(10, -2), 0.01L), 1);
     EXPECT_EQ(AntiLog(0, -2), 0);
 }
 
@@ -212,7 +323,7 @@ TEST(CommonLog, KnownValues) {
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.Argument));
-        EXPECT_LE(Ulps(CommonLog(c.Argument), c.Expected), 4);
+        EXPECT_LE(Ulps(CommonLog(c.Argument), c.Expected), 1);
     }
 }
 
@@ -232,7 +343,7 @@ TEST(CommonLog, ArgumentsThatOnceFailed) {
                                   std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : arguments) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 4);
+        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 2);
     }
 }
 
@@ -247,7 +358,7 @@ TEST(CommonLog, NearOneKeepsItsRelativePrecision) {
     const Extended nearOne[] = {Above(1.0L), Below(1.0L), 1.0000001L, 0.9999999L};
     for (const Extended x : nearOne) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 4);
+        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 2);
     }
 }
 
@@ -258,9 +369,9 @@ TEST(Hyperbolic, ExactValuesAtZero) {
 }
 
 TEST(Hyperbolic, KnownValues) {
-    EXPECT_LE(Ulps(HypCos(1.0L), 1.54308063481524377847790562075706168L), 4);
-    EXPECT_LE(Ulps(HypSin(1.0L), 1.17520119364380145688238185059560082L), 4);
-    EXPECT_LE(Ulps(HypTan(1.0L), 0.76159415595576488811945828260479359L), 4);
+    EXPECT_LE(Ulps(HypCos(1.0L), 1.54308063481524377847790562075706168L), 1);
+    EXPECT_LE(Ulps(HypSin(1.0L), 1.17520119364380145688238185059560082L), 1);
+    EXPECT_LE(Ulps(HypTan(1.0L), 0.76159415595576488811945828260479359L), 1);
     EXPECT_EQ(HypTan(100.0L), 1.0L);
     EXPECT_EQ(HypTan(-100.0L), -1.0L);
     // Just below L the cosine is near the top of the range.

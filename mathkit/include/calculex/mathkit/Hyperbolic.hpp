@@ -1,7 +1,7 @@
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // Measured against 256-bit arithmetic over their whole domains: at most
-// 1.6 (HypCos), 1.9 (HypSin), 2.8 (HypTan), 1.2 (Hypotenuse, results from
+// 0.503 (HypCos, HypSin), 0.501 (HypTan), 1.2 (Hypotenuse, results from
 // about 1.8E-2466 on) and 0.5 (Factorial) units in the last place.
 
 #include <cstdint>
@@ -10,9 +10,14 @@
 
 namespace calculex::mathkit {
 
-// cosh x, sinh x and tanh x. Each stops the program with the overflow
-// stop (205) for |x| above L, the natural logarithm of the largest
-// Extended, HypTan included.
+// cosh x, sinh x and tanh x, from the kit's own exponential (no C library
+// call, no switch of the floating-point control word). Each stops the
+// program with the overflow stop (205) for |x| above L, the natural
+// logarithm of the largest Extended, infinities included, HypTan too
+// (with the traps off it then returns +-1). A quiet NaN comes back as
+// itself; a signalling NaN or an encoding the x87 does not support
+// (unnormal, pseudo-infinity, pseudo-NaN) stops the program with the
+// invalid-operation stop (207), and gives a NaN with the traps off.
 Extended HypCos(const Extended& x);
 Extended HypSin(const Extended& x);
 Extended HypTan(const Extended& x);

@@ -1,0 +1,307 @@
+#pragma once
+// The math kit's exponential and natural logarithm, computed in Extended
+// arithmetic alone, to about twice its precision: the C library is not
+// called, and no call switches the floating-point control word (which
+// costs more than the whole computation), so a fault of the caller's
+// arithmetic still traps where it happens and nothing inside traps by
+// mistake.
+//
+// Logarithm: x = 2^m f, f in 1..2, and c = 1 + i/512 the nearest step to
+// f. With Inverse the 32-bit rounding of 1/c,
+//   ln x = m ln 2 - ln(Inverse) + ln(1 + u),   u = f Inverse - 1,
+// where u is exact (f is split into two 32-bit halves, each product with
+// Inverse is exact) and |u| <= 2^-10. m ln 2 - ln(Inverse) is a sum of two
+// multiples of 2^-49, exact; ln(1 + u) = u - u^2/2 + u^3 (1/3 - u/4 + ...
+// + u^6/9), u^2 taken exactly. The result is High + Low with a relative
+// error near 2^-83 (measured by the accuracy test through Power).
+//
+// Exponential: y = k ln2/256 + r, k the nearest whole number to
+// y 256/ln 2, r found exactly from ln 2/256 in three pieces (the first two
+// of 42 bits, so that their products with k are exact); then
+//   e^y = 2^(k div 256) 2^((k mod 256)/256) e^r,
+// the power of two from the table as High + Low and e^r - 1 = r + r^2/2! +
+// ... + r^7/7! for |r| <= ln 2/512, with a relative error near 2^-82.
+// The argument itself may be given as a sum y + yRest of two Extended, so
+// that Power can pass the exponent times the logarithm to twice the
+// precision.
+
+#include <cstdint>
+#include <cstring>
+
+#include "ExactProduct.hpp"
+#include "ExpLogTables.hpp"
+#include "KitConstants.hpp"
+#include "Series.hpp"
+#include "calculex/Extended.hpp"
+#include "calculex/FloatingPoint.hpp"
+
+namespace calculex::mathkit::internal {
+
+// ---- The 80-bit encodings -----------------------------------------------
+
+struct ExtendedBits {
+    std::uint64_t Mantissa;      // with the explicit integer bit on top
+    std::uint16_t SignExponent;  // the sign bit, then 15 bits of biased exponent
+};
+
+[[gnu::always_inline]] inline ExtendedBits BitsOf(const Extended& x) {
+    ExtendedBits bits;
+    std::memcpy(&bits.Mantissa, &x, sizeof bits.Mantissa);
+    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + sizeof bits.Mantissa,
+                sizeof bits.SignExponent);
+    return bits;
+}
+
+[[gnu::always_inline]] inline Extended FromBits(std::uint64_t mantissa, std::uint16_t signExponent) {
+    Extended x = 0;
+    std::memcpy(&x, &mantissa, sizeof mantissa);
+    std::memcpy(reinterpret_cast<char*>(&x) + sizeof mantissa, &signExponent, sizeof signExponent);
+    return x;
+}
+
+// What an argument is, told from its bits alone (no floating-point
+// operation, so nothing traps):
+//   Number     zero, a normal number, a denormal, or a pseudo-denormal
+//              (exponent field 0 with the integer bit set, which the x87
+//              reads as the denormal it stands for);
+//   Infinity   either infinity;
+//   QuietNaN   a quiet NaN;
+//   Invalid    a signalling NaN, or an encoding the x87 does not support
+//              (pseudo-infinity, pseudo-NaN, unnormal): any arithmetic on
+//              it is an invalid operation.
+enum class Encoding { Number, Infinity, QuietNaN, Invalid };
+
+[[gnu::always_inline]] inline Encoding Classify(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    const unsigned exponent = bits.SignExponent & 0x7FFFu;
+    const bool integerBit = (bits.Mantissa >> 63) != 0;
+    if (exponent == 0) return Encoding::Number;
+    if (!integerBit) return Encoding::Invalid;
+    if (exponent != 0x7FFFu) return Encoding::Number;
+    const std::uint64_t fraction = bits.Mantissa << 1;
+    if (fraction == 0) return Encoding::Infinity;
+    return (fraction >> 63) != 0 ? Encoding::QuietNaN : Encoding::Invalid;
+}
+
+// 2^n for n in -16382..16383, built from its bits.
+[[gnu::always_inline]] inline Extended PowerOfTwo(int n) {
+    return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
+}
+
+// x 2^n, exact when the result is a normal number, for any n that keeps
+// it in range; in two steps when 2^n itself is not a normal number.
+inline Extended ScaleByPowerOfTwo(Extended x, int n) {
+    if (n > 16383) return x * PowerOfTwo(n - 16383) * PowerOfTwo(16383);
+    if (n < -16382) return x * PowerOfTwo(n + 16382) * PowerOfTwo(-16382);
+    return x * PowerOfTwo(n);
+}
+
+// ---- Double-length helpers ----------------------------------------------
+
+struct DoubleLength {
+    Extended High;
+    Extended Low;  // the value is High + Low
+};
+
+// a + b exactly as rounded sum and error, for |a| >= |b| (or a = 0).
+[[gnu::always_inline]] inline ExactResult FastExactSum(Extended a, Extended b) {
+    const Extended rounded = a + b;
+    return {rounded, b - (rounded - a)};
+}
+
+// ---- Constants ----------------------------------------------------------
+// Those that a double holds exactly are doubles: the x87 takes a double
+// straight from memory as an operand, while an Extended must first be
+// loaded into one of its eight registers.
+
+// ln 2 = LnTwoHigh + LnTwoLow: LnTwoHigh on the grid of 2^-49, so that m
+// times it is exact for every exponent m of an Extended.
+inline constexpr double LnTwoHigh = 0x1.62e42fefa39fp-1;
+inline constexpr double LnTwoLow = -0x1.950d871319ffp-54;
+
+// 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
+// two of 42 bits, the last to 53.
+inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
+inline constexpr double StepHigh = 0xb.17217f7d1cp-12;
+inline constexpr double StepMiddle = 0xf.79abc9e3b4p-56;
+inline constexpr double StepLow = -0x1.9ff0342542fc3p-98;
+
+// ln 10 and 1/ln 10, each as the nearest Extended and the rest to 53 bits.
+inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
+inline constexpr double LnTenLow = -0x1.5a929d47d2cf6p-66;
+inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
+inline constexpr double InverseLnTenLow = 0x1.aadd557d699eep-68;
+
+// L, the natural logarithm of the largest Extended, as LargestExponent
+// (rounded down) + LargestExponentRest (to 53 bits).
+inline constexpr double LargestExponentRest = 0x1.93bf673007e5fp-51;
+
+// Adding 1.5 2^63 rounds an Extended of magnitude below 2^62 to a whole
+// number, which then stands in the low bits of the sum's mantissa.
+inline constexpr double RoundingShifter = 0x1.8p+63;
+
+// ---- Logarithm ----------------------------------------------------------
+
+// The pieces of ln x for a positive finite x (denormals and
+// pseudo-denormals included): x = 2^m / Inverse (1 + u), u = U + URest
+// exactly, and
+//   ln x = Far + FarRest + ln(1 + u),   Far = m LnTwoHigh + Entry.High exactly,
+// ln(1 + u) as Near + NearRest (to about 2^-83 of it), and ln x itself as
+// High + Low.
+struct LnParts {
+    Extended U, URest;
+    Extended Far, FarRest;
+    Extended Near, NearRest;
+    Extended High, Low;
+};
+
+// Precision::Full gives ln x to about 2^-83 of it; Precision::Estimate
+// leaves out the parts of u^2 and of u u's rest that the rounding drops
+// (ln x then to about 2^-74), u itself staying exact.
+enum class Precision { Full, Estimate };
+
+template <Precision precision = Precision::Full>
+[[gnu::always_inline]] inline LnParts LnKernelParts(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    int exponent = bits.SignExponent & 0x7FFF;
+    std::uint64_t mantissa = bits.Mantissa;
+    if (exponent == 0) {
+        // A denormal (or pseudo-denormal): mantissa 2^(-16382-63).
+        const int shift = __builtin_clzll(mantissa);
+        mantissa <<= shift;
+        exponent = 1 - shift;
+    }
+    const int m = exponent - 16383;
+    // The nearest of the 513 steps c = 1 + i/512 to f = mantissa 2^-63.
+    const unsigned i = (((mantissa >> 53) & 0x3FFu) + 1) >> 1;
+    const LogarithmEntry& entry = Logarithms[i];
+    const Extended inverse = entry.Inverse;
+    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31L;
+    const Extended fLow =
+        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63L;
+    // u = f Inverse - 1 = uHigh + uLow, both exact.
+    const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
+    const Extended v = u.Rounded;
+    // ln(1 + u) = v - v^2/2 + v^3 (1/3 - v/4 + ... + v^6/9) + small, small
+    // the parts of u and of -u^2/2 that v and s/2 leave out. The code keeps
+    // few values alive at a time: the x87 has eight registers, and each
+    // spill costs as much as four operations.
+    Extended s, small;
+    if constexpr (precision == Precision::Full) {
+        const ExactResult square = ExactProduct(v, v);
+        s = square.Rounded;
+        small = (u.Error - v * u.Error) - square.Error / 2;
+    } else {
+        s = v * v;
+        small = u.Error;
+    }
+    const Extended upper =
+        (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
+    const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
+    small += (v * s) * series;
+    // Both sums below are exact as they stand: |v| >= |s/2|, and Far is
+    // either 0 or larger than |ln(1 + u)| (every step but the first lies
+    // 1/512 or more from 1).
+    const ExactResult near = FastExactSum(v, -(s / 2));
+    small += near.Error;
+    const Extended mf = m;
+    const Extended far = mf * LnTwoHigh + entry.High;  // exact
+    const Extended farRest = mf * LnTwoLow + entry.Low;
+    const ExactResult sum = FastExactSum(far, near.Rounded);
+    const ExactResult result = FastExactSum(sum.Rounded, (sum.Error + small) + farRest);
+    const ExactResult logOnePlusU = FastExactSum(near.Rounded, small);
+    return {v,     u.Error,           far, farRest, logOnePlusU.Rounded, logOnePlusU.Error,
+            result.Rounded, result.Error};
+}
+
+// ln x as High + Low, to about 2^-83 of it.
+[[gnu::always_inline]] inline DoubleLength LnKernel(const Extended& x) {
+    const LnParts parts = LnKernelParts(x);
+    return {parts.High, parts.Low};
+}
+
+// ---- Exponential --------------------------------------------------------
+
+// e^(y + yRest) = 2^Exponent 2^(Index/256) (1 + P + PRest).
+struct ReducedExp {
+    int Exponent;
+    int Index;
+    Extended P;
+    Extended PRest;
+};
+
+// For |y| up to L (and a little beyond): k then has at most 22 bits, so
+// that its products with StepHigh and StepMiddle are exact; yRest small
+// beside y.
+[[gnu::always_inline]] inline ReducedExp ReduceExp(Extended y, Extended yRest) {
+    const Extended shifted = y * InverseStep + RoundingShifter;
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(BitsOf(shifted).Mantissa));
+    const Extended kf = shifted - RoundingShifter;
+    const Extended restOfStep = yRest - kf * StepLow;
+    const Extended r0 = y - kf * StepHigh;  // exact
+    const ExactResult r = ExactSum(r0, -(kf * StepMiddle));
+    const Extended h = r.Rounded;
+    const Extended rest = r.Error + restOfStep;
+    // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
+    // side by side; the coefficients as doubles, since each term lies
+    // 2^-9.5 or more below the one before, so that 53 bits of each are
+    // enough.
+    constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
+                     c5 = InverseFactorials[5], c6 = InverseFactorials[6],
+                     c7 = InverseFactorials[7];
+    const Extended h2 = h * h;
+    const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
+    const Extended series = (0.5 + h * c3) + h2 * upper;
+    return {k >> 8, k & 0xFF, h, (rest + rest * h) + h2 * series};
+}
+
+// e^y = 2^Exponent (Table + High + Low), Table the power of two from the
+// table and High + Low to about 2^-82 of it (Low is not below an ulp of
+// High: it holds the series' terms from h^2 on); High + Low is exactly
+// P + PRest when Index is 0, so that e^y - 1 keeps its relative precision
+// for tiny y.
+struct ExpParts {
+    int Exponent;
+    Extended Table;
+    Extended High;
+    Extended Low;
+};
+
+[[gnu::always_inline]] inline ExpParts SplitExp(const ReducedExp& e) {
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    const ExactResult product = ExactProduct(t.High, e.P);
+    const Extended low = (product.Error + t.High * e.PRest) + (t.Low + t.Low * e.P);
+    return {e.Exponent, t.High, product.Rounded, low};
+}
+
+// (high + low) 2^n rounded once, for a denormal result: high + low is
+// rounded on the grid of 2^(-16445-n) by adding the power of two whose
+// last place that grid is.
+[[gnu::noinline, gnu::cold]] inline Extended RoundDenormal(Extended high, Extended low, int n) {
+    const Extended offset = PowerOfTwo(-16382 - n);
+    const ExactResult sum = ExactSum(offset, high);
+    const Extended rounded = sum.Rounded + (sum.Error + low);
+    return ScaleByPowerOfTwo(rounded - offset, n);
+}
+
+// (high + low) 2^n rounded once to Extended, for high + low in 0.5..2 and
+// n from -16446 up; a result above the range of Extended overflows.
+[[gnu::always_inline]] inline Extended RoundScaled(Extended high, Extended low, int n) {
+    const Extended value = high + low;
+    if (n > -16382 && n <= 16383) return value * PowerOfTwo(n);
+    if (n > 16383) return value * PowerOfTwo(n - 16383) * PowerOfTwo(16383);
+    if (n == -16382 && value >= 1) return value * PowerOfTwo(n);
+    return RoundDenormal(high, low, n);
+}
+
+// e^(y + yRest) rounded once to Extended (denormal results included), for
+// y + yRest within -L..L.
+[[gnu::always_inline]] inline Extended ExpKernel(Extended y, Extended yRest) {
+    const ReducedExp e = ReduceExp(y, yRest);
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    // Table.Low p, below 2^-73 of the result, is left out.
+    const Extended p = e.P + e.PRest;
+    return RoundScaled(t.High, t.High * p + t.Low, e.Exponent);
+}
+
+}  // namespace calculex::mathkit::internal
