@@ -12,6 +12,12 @@ struct ExactResult {
     Extended Error;    // the exact result minus Rounded, exactly
 };
 
+// A value as the sum of two Extended numbers, Low much smaller than High.
+struct DoubleLength {
+    Extended High;
+    Extended Low;  // the value is High + Low
+};
+
 // Splits a into a high half of 32 bits and a low half of at most 32 bits.
 inline void Split(Extended a, Extended& high, Extended& low) {
     constexpr Extended Splitter = 0x1p32L + 1;
@@ -38,6 +44,13 @@ inline ExactResult ExactSum(Extended a, Extended b) {
     const Extended aPart = rounded - bPart;
     const Extended error = (a - aPart) + (b - bPart);
     return {rounded, error};
+}
+
+// a + b as the rounded sum and the part the rounding drops, for
+// |a| >= |b| or a == 0 (Dekker's fast two-sum).
+[[gnu::always_inline]] inline ExactResult FastExactSum(Extended a, Extended b) {
+    const Extended rounded = a + b;
+    return {rounded, b - (rounded - a)};
 }
 
 }  // namespace calculex::mathkit::internal

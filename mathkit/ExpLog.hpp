@@ -98,17 +98,6 @@ inline Extended ScaleByPowerOfTwo(Extended x, int n) {
 
 // ---- Double-length helpers ----------------------------------------------
 
-struct DoubleLength {
-    Extended High;
-    Extended Low;  // the value is High + Low
-};
-
-// a + b exactly as rounded sum and error, for |a| >= |b| (or a = 0).
-[[gnu::always_inline]] inline ExactResult FastExactSum(Extended a, Extended b) {
-    const Extended rounded = a + b;
-    return {rounded, b - (rounded - a)};
-}
-
 // ---- Constants ----------------------------------------------------------
 // Those that a double holds exactly are doubles: the x87 takes a double
 // straight from memory as an operand, while an Extended must first be

@@ -29,8 +29,8 @@ constexpr Extended LargestFinite = 0xf.fffffffffffffffp+16380L;
 
 // (n.High + n.Low) / (d.High + d.Low), rounded once.
 Extended Quotient(internal::DoubleLength numerator, internal::DoubleLength denominator) {
-    const internal::ExactResult n = internal::kernel::FastSum(numerator.High, numerator.Low);
-    const internal::ExactResult d = internal::kernel::FastSum(denominator.High, denominator.Low);
+    const internal::ExactResult n = internal::FastExactSum(numerator.High, numerator.Low);
+    const internal::ExactResult d = internal::FastExactSum(denominator.High, denominator.Low);
     const Extended first = n.Rounded / d.Rounded;
     const internal::ExactResult product = internal::ExactProduct(first, d.Rounded);
     const Extended remainder =

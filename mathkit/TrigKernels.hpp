@@ -33,12 +33,6 @@
 
 namespace calculex::mathkit::internal {
 
-// A value as the sum of two Extended numbers, Low much smaller than High.
-struct DoubleLength {
-    Extended High;
-    Extended Low;
-};
-
 struct SineAndCosine {
     DoubleLength Sine;
     DoubleLength Cosine;
@@ -93,12 +87,6 @@ inline constexpr double S13 = 1.0 / 6227020800.0;
 inline constexpr double C4 = 1.0 / 24;
 inline constexpr double C6 = -1.0 / 720;
 
-// a + b exactly as Rounded + Error, for |a| >= |b| or a == 0.
-[[gnu::always_inline]] inline ExactResult FastSum(Extended a, Extended b) {
-    const Extended rounded = a + b;
-    return {rounded, b - (rounded - a)};
-}
-
 // Adding 1.5 * 2^63 rounds a number below 2^62 to a whole number, adding
 // 1.5 * 2^56 one below 2^55 to a multiple of 1/128.
 inline constexpr Extended RoundingShift = 0x1.8p63L;
@@ -131,7 +119,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
         entry.Cosine * sineTail + entry.Sine * cosineTail + (entry.SineLow + entry.CosineLow * rd);
     const double cosineSmall =
         entry.Cosine * cosineTail - entry.Sine * sineTail + (entry.CosineLow - entry.SineLow * rd);
-    const ExactResult cosine = FastSum(entry.CosineHigh, -(entry.SineHigh * r));
+    const ExactResult cosine = FastExactSum(entry.CosineHigh, -(entry.SineHigh * r));
     const Extended cosineRest =
         (cosineSmall - entry.SineHigh * low) - (entry.CosineHigh * 0.5L) * square;
     // The two ways to the sine meet in plain numbers, not in a record: a
@@ -150,7 +138,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
         addend = entry.CosineHigh * r;
         extra = (sineSmall + entry.CosineHigh * low) - (entry.SineHigh * 0.5L) * square;
     }
-    const ExactResult sine = FastSum(lead, addend);
+    const ExactResult sine = FastExactSum(lead, addend);
     return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
 }
 

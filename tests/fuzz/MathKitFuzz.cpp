@@ -8,9 +8,11 @@
 //
 // Every call must return, or stop with a stop its header documents; with
 // the traps off every call must return. libFuzzer's -timeout catches a call
-// that does not end. For the exponential and logarithm family the outcome
-// is checked in full against MPFR: which stop, exactly where the header
-// says, and a returned value within one unit in the last place.
+// that does not end. The outcome is checked in full against MPFR: which
+// stop, exactly where the header says, and a returned value within one
+// unit in the last place (for ArcCos and ArcSin away from the refused
+// bands, for Hypotenuse where the squares are normal; the factorial only
+// for returning).
 //
 // CALCULEX_KIT_FUZZ_FUNCTIONS=Power,HypTan (names separated by commas)
 // calls only those functions.
@@ -26,6 +28,7 @@
 #include <string>
 
 #include "KitOutcome.hpp"
+#include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
 
 using namespace calculex;
@@ -115,16 +118,6 @@ void Verify(const char* function, Extended x, Extended y, const Expected& expect
     }
 }
 
-// A call whose outcome is only checked to be a return or one of the stops
-// its header documents (or 0, none).
-template <class F>
-void VerifyTotal(const char* function, Extended x, Extended y, int documented, F call) {
-    const Outcome on = outcome::Trapped(call);
-    if (on.Stop != 0 && on.Stop != documented)
-        Fail(function, x, y, "undocumented stop " + std::to_string(on.Stop));
-    (void)outcome::Untrapped(call);
-}
-
 bool Invalid(Extended x) {
     const Kind kind = outcome::KindOf(x);
     return kind == Kind::SignallingNaN || kind == Kind::Unsupported;
@@ -134,6 +127,83 @@ bool QuietNaN(Extended x) { return outcome::KindOf(x) == Kind::QuietNaN; }
 void SetInvalid(Expected& e) {
     e.Stop = 207;
     e.UntrappedNaN = true;
+}
+
+// ArcCos and ArcSin: a NaN of either kind or an unsupported encoding
+// stops with 207; an infinity is refused like every |x| above 1. The value
+// is checked where no refused band is near.
+void CheckInverse(const char* name, Extended x, int (*reference)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t),
+                  Extended (*function)(const Extended&)) {
+    if (!Enabled(name)) return;
+    Expected e;
+    if (Invalid(x) || QuietNaN(x)) {
+        SetInvalid(e);
+    } else if (std::isinf(x)) {
+        e.Kind = Expected::Value;
+        mpfr_set_si(e.Exact.Value, -1000, MPFR_RNDN);
+    } else if (std::fabs(outcome::ValueOf(x)) <= 0.99L) {
+        e.Kind = Expected::Value;
+        mpfr_set_ld(e.Exact.Value, outcome::ValueOf(x), MPFR_RNDN);
+        reference(e.Exact.Value, e.Exact.Value, MPFR_RNDN);
+    }
+    Verify(name, x, 0, e, [&] { return function(x); });
+}
+
+// Tangent: every finite number returns; an infinity, a NaN of either kind
+// or an unsupported encoding stops with 207.
+void CheckTangent(Extended x) {
+    if (!Enabled("Tangent")) return;
+    Expected e;
+    if (Invalid(x) || QuietNaN(x) || std::isinf(x)) {
+        SetInvalid(e);
+    } else {
+        e.Kind = Expected::Value;
+        mpfr_set_ld(e.Exact.Value, outcome::ValueOf(x), MPFR_RNDN);
+        mpfr_tan(e.Exact.Value, e.Exact.Value, MPFR_RNDN);
+    }
+    Verify("Tangent", x, 0, e, [&] { return Tangent(x); });
+}
+
+// Hypotenuse: a NaN side or an unsupported encoding stops with 207, then
+// the square of a finite side or the sum of two such squares that
+// overflows (formed as they are, without scaling) stops with 205, and an
+// infinite side gives infinity.
+void CheckHypotenuse(Extended a, Extended b) {
+    if (!Enabled("Hypotenuse")) return;
+    Expected e;
+    const Extended x = outcome::ValueOf(a), y = outcome::ValueOf(b);
+    if (Invalid(a) || Invalid(b) || QuietNaN(a) || QuietNaN(b)) {
+        SetInvalid(e);
+    } else if (std::isinf(fp::CallMasked([&] {
+                   // A finite side's square, or the sum of two finite squares.
+                   const Extended xx = std::isinf(x) ? 0 : x * x, yy = std::isinf(y) ? 0 : y * y;
+                   volatile Extended sum = xx + yy;
+                   return static_cast<Extended>(sum);
+               }))) {
+        e.Stop = 205;
+        e.WhenUntrapped = std::numeric_limits<Extended>::infinity();
+    } else if (std::isinf(x) || std::isinf(y)) {
+        e.Kind = Expected::Value;
+        mpfr_set_inf(e.Exact.Value, 1);
+    } else {
+        constexpr Extended NormalSquare = 0x1p-8191L;  // its square is the smallest normal
+        const bool normal = (x == 0 || std::fabs(x) >= NormalSquare) &&
+                            (y == 0 || std::fabs(y) >= NormalSquare);
+        if (normal) {
+            e.Kind = Expected::Value;
+            Big other(b);
+            mpfr_set_ld(e.Exact.Value, x, MPFR_RNDN);
+            mpfr_hypot(e.Exact.Value, e.Exact.Value, other.Value, MPFR_RNDN);
+        }
+    }
+    Verify("Hypotenuse", a, b, e, [&] { return Hypotenuse(a, b); });
+}
+
+// Factorial takes a 32-bit integer and never stops.
+void CheckFactorial(std::int32_t n) {
+    if (!Enabled("Factorial")) return;
+    Expected e;
+    Verify("Factorial", static_cast<Extended>(n), 0, e, [&] { return Factorial(n); });
 }
 
 void CheckCommonLog(Extended x) {
@@ -254,12 +324,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::int32_t n = 0;
     std::memcpy(&n, size >= 24 ? data + 20 : data, 4);
 
-    if (Enabled("ArcCos")) VerifyTotal("ArcCos", x, 0, 0, [&] { return ArcCos(x); });
-    if (Enabled("ArcSin")) VerifyTotal("ArcSin", x, 0, 0, [&] { return ArcSin(x); });
-    if (Enabled("Tangent")) VerifyTotal("Tangent", x, 0, 0, [&] { return Tangent(x); });
-    if (Enabled("Hypotenuse")) VerifyTotal("Hypotenuse", x, y, 205, [&] { return Hypotenuse(x, y); });
-    if (Enabled("Factorial"))
-        VerifyTotal("Factorial", static_cast<Extended>(n), 0, 0, [&] { return Factorial(n); });
+    CheckInverse("ArcCos", x, mpfr_acos, ArcCos);
+    CheckInverse("ArcSin", x, mpfr_asin, ArcSin);
+    CheckTangent(x);
+    CheckHypotenuse(x, y);
+    CheckFactorial(n);
     if (Enabled("CommonLog")) CheckCommonLog(x);
     CheckHyperbolic(x);
     CheckPower("Power", x, y, false);

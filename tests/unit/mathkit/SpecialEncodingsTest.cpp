@@ -106,6 +106,57 @@ std::vector<Case> With(std::vector<Case> cases) {
     return cases;
 }
 
+// The cases the inverse functions and the tangent take alike: every NaN,
+// quiet or signalling, and every unsupported encoding is an invalid
+// operation (207; a NaN with the traps off).
+std::vector<Case> AnyNaNStops(std::vector<Case> cases) {
+    for (Case c : NotANumber()) {
+        c.Stop = 207;
+        c.Kind = Value::NaN;
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+TEST(SpecialEncodings, ArcCosAndArcSin) {
+    const Extended halfPi = 0xc.90fdaa22168c235p-3L;
+    for (const bool sine : {false, true}) {
+        Check(sine ? "ArcSin" : "ArcCos",
+              AnyNaNStops({{"+inf", Infinity, 0, Value::Exact, -1000},
+                           {"-inf", -Infinity, 0, Value::Exact, -1000},
+                           {"largest", Largest, 0, Value::Exact, -1000},
+                           {"-0", -0.0L, 0, sine ? Value::Argument : Value::Exact, halfPi},
+                           {"smallest denormal", DenormMin, 0,
+                            sine ? Value::Argument : Value::Exact, halfPi},
+                           // Taken as the number it stands for, 2^-16382.
+                           {"pseudo-denormal", PseudoDenormal, 0, Value::Exact,
+                            sine ? 0x1p-16382L : halfPi}}),
+              [sine](const Extended& x) { return sine ? ArcSin(x) : ArcCos(x); });
+    }
+}
+
+TEST(SpecialEncodings, Tangent) {
+    Check("Tangent",
+          AnyNaNStops({{"+inf", Infinity, 207, Value::NaN},
+                       {"-inf", -Infinity, 207, Value::NaN},
+                       {"-0", -0.0L, 0, Value::Argument},
+                       {"denormal", -LargestDenormal, 0, Value::Argument},
+                       {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382L}}),
+          [](const Extended& x) { return Tangent(x); });
+}
+
+// Hypotenuse: each encoding as one side, with 3 as the other.
+TEST(SpecialEncodings, Hypotenuse) {
+    Check("Hypotenuse",
+          AnyNaNStops({{"+inf", Infinity, 0, Value::Exact, Infinity},
+                       {"-inf", -Infinity, 0, Value::Exact, Infinity},
+                       {"-0", -0.0L, 0, Value::Exact, 3},
+                       {"denormal", LargestDenormal, 0, Value::Exact, 3},
+                       {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact, 3},
+                       {"largest", Largest, 205, Value::Exact, Infinity}}),
+          [](const Extended& x) { return Hypotenuse(x, 3); });
+}
+
 TEST(SpecialEncodings, CommonLog) {
     // log10 of the smallest denormal, of 2^-16382 and of the largest
     // Extended, each rounded to Extended.

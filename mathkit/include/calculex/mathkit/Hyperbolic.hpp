@@ -1,8 +1,8 @@
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // Measured against 256-bit arithmetic over their whole domains: at most
-// 0.503 (HypCos, HypSin), 0.501 (HypTan), 1.2 (Hypotenuse, results from
-// about 1.8E-2466 on) and 0.5 (Factorial) units in the last place.
+// 0.503 (HypCos, HypSin), 0.501 (HypTan), 0.500 (Hypotenuse, where the
+// squares are normal) and 0.5 (Factorial) units in the last place.
 
 #include <cstdint>
 
