@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console: the cell screen, the keyboard queue and the run-time stop,
 // over the host. The line editor and the line buffer are LineEditor.cpp.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line editor, and the line buffer the readers consume.
 //
 // A line is read key by key as ReadKey takes them and echoed at the cursor;

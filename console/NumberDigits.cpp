@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 18 significant decimal digits of an Extended.
 //
 // Method: with v = m * 2^e (m the 64-bit mantissa), the digits are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar and conversion of typed numbers.
 //
 // Method: the text is checked character by character against the grammar;

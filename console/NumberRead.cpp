@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number readers: ReadLineReal and ReadLineInteger on the console's
 // line buffer.
 //

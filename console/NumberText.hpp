@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pure halves of the number readers and writers: the grammar and
 // conversion of a typed number, and the significant decimal digits of an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number writers: WriteInteger and WriteFixed, and the texts they print.
 //
 // Method (FormatFixed): the magnitude is first taken to 18 significant

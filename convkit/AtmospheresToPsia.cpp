@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // AtmospheresToPsia
 //
 // Method: one multiplication by 14.696 (the Extended nearest to it), the

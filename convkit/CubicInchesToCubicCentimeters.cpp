@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CubicInchesToCubicCentimeters
 //
 // Method: one multiplication by 16.387 (the Extended nearest to it). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DynesToNewtons
 //
 // Method: one multiplication by 0.00001 (the Extended nearest to it). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // FahrenheitToCelsius
 //
 // Method: three steps, each rounded to Extended and in this order: subtract

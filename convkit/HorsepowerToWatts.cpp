@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HorsepowerToWatts
 //
 // Method: one multiplication by 745.7 (the Extended nearest to it), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MilesToFeet
 //
 // Method: one multiplication by 5280, which is exact in Extended, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drives that can take the installation: drives C, D, ... for as long
 // as the free-space query of each succeeds. The first drive that fails
 // (missing, empty, not ready) ends the discovery and hides every drive

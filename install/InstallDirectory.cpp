@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installation directory: made in the root of the target drive, or,
 // when it cannot be made (most often because it is already there), the
 // refusal that ends the installer without touching anything.

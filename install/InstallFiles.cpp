@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy and the delete.
 //
 // The two commands are built as the system names them (copy A:\SETUP\*.*

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The installer: copies the folder it is started from into a new directory
 // "korvo" in the root of the drive the user picks, and never overwrites

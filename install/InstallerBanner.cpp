@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first screen: the maker banner sliding in, the blinking title, and
 // the wait for ENTER.
 

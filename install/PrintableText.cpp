@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Host names on the screen. A file or folder name may hold any byte but
 // "/" and NUL; the control codes among them would act on the screen (a
 // newline moves the cursor, 7 rings the bell, 8 steps back over what was

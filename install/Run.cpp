@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer's main sequence.
 
 #include "Installer.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the installation comes from: named on the second screen, and
 // returned to at the end.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive-choice loop: the drives and their free space, the prompt, and
 // the typed letter, until it names an available drive.
 

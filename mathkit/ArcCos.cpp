@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ArcCos: the angle whose cosine is x, by the secant method.
 //
 // Method: for |x| below 1/2, the secant iteration on cos t - x, whose root

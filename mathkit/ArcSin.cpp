@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ArcSin: the angle whose sine is x, by the secant method.
 //
 // Method: for |x| below 0.85, the secant iteration on sin t - |x|, started

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CheckPrime: the verdict on one signed 32-bit number.
 //
 // Method: trial division by the primes up to 53 settles every number below

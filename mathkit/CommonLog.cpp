@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CommonLog: the base-10 logarithm, by the secant method on 10^t.
 //
 // Method: the secant iteration on the residual x - 10^t, started from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Error-free products and sums of Extended numbers (Dekker's product over
 // Veltkamp's split, Knuth's two-sum), for results that must keep the bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The math kit's exponential and natural logarithm, computed in Extended
 // arithmetic alone, to about twice its precision: the C library is not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The tables of the math kit's exponential and logarithm (ExpLog.hpp).
 // Each entry is the value named, rounded as its comment says; the kit's

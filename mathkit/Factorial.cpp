@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Factorial: n! as an Extended.
 //
 // Method: a table of every n! from 0! to 1700!, each rounded once to the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // n! rounded to the nearest Extended for n = 0..1700 (FactorialTable.cpp,
 // written by tools/MakeTables.cpp).

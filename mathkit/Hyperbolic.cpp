@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HypCos, HypSin and HypTan: the hyperbolic functions from the exponential.
 //
 // Method, for a = |x| (the sign put back at the end, so HypSin(-x) is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hypotenuse: the square root of a*a + b*b.
 //
 // Method: the two squares and their sum as the plain products and sum

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The searches behind ArcCos, ArcSin and CommonLog, with the number of
 // secant iterations each took (0 for a refused argument), for the kit's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Constants and small helpers shared by the math kit's sources.
 

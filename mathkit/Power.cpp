@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Power and AntiLog: a real base raised to a real exponent.
 //
 // Method: e^y with y = exponent * ln |base|, the logarithm first, then the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Written by tools/MakePrimeTables.cpp, which a unit test runs to check
 // this file: do not edit by hand.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The composite numbers below 2^31 that pass the strong probable-prime
 // test to base 2, in increasing order: 1736 of them, from 2047 to

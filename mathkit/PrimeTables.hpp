@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The prime kit's constant tables, all built at compile time: the primes
 // up to the square root of the largest signed 32-bit number, the wheel of

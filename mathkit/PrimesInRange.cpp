@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PrimesInRange: the primes of a range, listed and counted.
 //
 // Method. The list and the count are found apart.

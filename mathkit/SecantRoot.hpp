@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The secant iteration behind ArcCos, ArcSin and CommonLog.
 //

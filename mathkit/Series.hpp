@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The coefficients of Taylor series: 1/k! (the exponential's polynomial in
 // ExpLog.hpp).

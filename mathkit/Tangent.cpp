@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tangent: sin x / cos x, x in radians.
 //
 // Method: |x| is reduced exactly by a whole multiple of pi/2 to y (with a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Sine and cosine to a few bits more than Extended holds, and the reduction
 // of an angle by multiples of pi/2, for the tangent and for the residuals

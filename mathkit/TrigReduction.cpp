@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reduction of an angle by whole multiples of pi/2 (TrigKernels.hpp).
 //
 // Below 2^23 (Cody and Waite): k is the whole number nearest x 2/pi, below

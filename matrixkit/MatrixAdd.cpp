@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MatrixAdd: the sum of two matrices of one shape.
 //
 // Method: cell by cell, row by row, in Extended arithmetic.

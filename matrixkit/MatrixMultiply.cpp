@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MatrixMultiply: the product of two matrices.
 //
 // Method: for each result cell (r, c), sum := first(r, k) x second(k, c) +

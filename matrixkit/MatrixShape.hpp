@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the operations share: the counts they act on, and the zero matrix
 // with which add and multiply answer operands that do not fit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // MatrixTranspose: a matrix replaced by its transpose, with a symmetry test.
 //
 // Method: copy the cells in use, write each copied cell (r, c) to (c, r),

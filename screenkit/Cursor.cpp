@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text cursor, switched off and on through the PC's cursor shape: a
 // start line with bit 5 set shows no cursor.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The instructions viewer: copies a documentation file to the screen line
 // by line and stops at the end of every page until ENTER.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The banner: a text centred on its row, each character sliding in from
 // the right edge of the screen to its place, one after the other.
 //

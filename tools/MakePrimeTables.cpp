@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes mathkit/PrimeCounts.hpp: the number of primes in each step of
 // 2^16 numbers from 0 to 2^31 - 1 and in each step of 2^13 numbers below
 // 2^24, and the primes below 2^20 as bits on the wheel of 30. Both come from a plain segmented

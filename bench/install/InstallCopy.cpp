@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times the installer's copy on a pseudo-terminal: a measurement run by
 // hand, not a test.
 //

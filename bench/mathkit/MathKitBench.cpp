@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The math kit's functions, each beside the C library's function for the
 // same value, on 1024 arguments drawn from the accepted domain; and the
 // number of secant iterations that ArcCos, ArcSin and CommonLog take over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number writers and readers against the C library on the same values:
 // FormatFixed beside snprintf, ParseReal beside strtold, and WriteFixed and
 // ReadLineReal through the console on the scripted host for scale. Each

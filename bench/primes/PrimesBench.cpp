@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PrimesInRange side by side with primecount (pi(end) - pi(start - 1)) and
 // primesieve (its count, and its list of the range's first 3000 primes),
 // all on one thread, over the same ranges; CheckPrime per call on numbers

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Times funcshow's welcome screen on a pseudo-terminal and counts the bytes
 // it writes: a measurement run by hand, not a test.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convshow's menu: the conversion kit, row by row.
 
 #include "ConvShow.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // convshow, the conversion kit's demo program: its menu, and the screens
 // the menu runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The six conversion screens: one value asked for, converted by the
 // conversion kit and shown beside its conversion, then ENTER back to the
 // menu. They differ only in their texts and their conversion.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow's menu: the math kit, row by row.
 
 #include "FuncShow.hpp"

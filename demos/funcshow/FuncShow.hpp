@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // funcshow, the math kit's demo program: its menu, and the screens the
 // menu runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The funcshow program on the user's terminal.
 
 #include "CommandLine.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow's ten math screens: each asks for its numbers, writes them back,
 // calls one math kit function and prints what comes back, the kit's -1000
 // refusal included, then waits for ENTER.

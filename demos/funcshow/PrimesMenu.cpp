@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Menu row 5: a small menu of its own, to test single numbers for
 // primality and to count the primes of a range. Everything is written
 // where the previous output left the cursor, in the colours in force.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matshow program on the user's terminal.
 
 #include "CommandLine.hpp"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matshow's menu: the matrix kit, row by row.
 
 #include "MatShow.hpp"

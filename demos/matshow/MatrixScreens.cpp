@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matshow's three screens: add, multiply and transpose, each asking for a
 // size, reading the cells, calling the matrix kit and printing the result.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matrices matshow keeps for the whole run, and the routines its three
 // screens share.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo programs' shared skeleton: start-up, the welcome screen with the
 // maker banner sliding in, the one-key main menu, and the shut-down.
 

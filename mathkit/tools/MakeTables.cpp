@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the math kit's generated tables from MPFR at 20,000 bits:
 //   TrigTables.cpp      sine and cosine of k/128 for k = 0..131, each as the
 //                       Extended nearest and the Extended nearest to the rest;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run-time stop message and the arithmetic fault handler, shared by
 // both hosts.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted host: keys from a test script, a virtual clock, a recorded
 // screen, and an end of program that the test observes.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Current directory, change of directory and creation of a directory in
 // the X:\PATH form, on the process's real current directory.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The free space of a drive: what the file system holding its root reports.
 
 #include <sys/statvfs.h>

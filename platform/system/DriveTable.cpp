@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive table: letters to host directories and host paths to the
 // X:\PATH form and back.
 

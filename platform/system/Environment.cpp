@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Environment variables, looked up the way a PC looks them up: by name in
 // upper case.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer's copy and delete, done by the program itself on open
 // directory handles.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Holding back the signals that end a run, with sigprocmask: the program
 // has one thread, and a blocked signal waits, pending, until it is
 // unblocked.

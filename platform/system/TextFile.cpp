@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "calculex/TextFile.hpp"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The locale's character set: how the code page 437 glyphs are written to
 // the terminal, and how the bytes of typed characters read.

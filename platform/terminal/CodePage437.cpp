@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437 to Unicode and UTF-8, and back for typed characters.
 
 #include "CodePage437.hpp"

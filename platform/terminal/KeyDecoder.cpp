@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal's key bytes into PC key events.
 
 #include "KeyDecoder.hpp"

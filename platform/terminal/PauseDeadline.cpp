@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deadline of the next pause.
 
 #include "PauseDeadline.hpp"

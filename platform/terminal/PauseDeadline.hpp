@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // When a pause ends. Pauses run against absolute deadlines of a monotonic
 // clock: a pause that follows closely on the previous one (an animation

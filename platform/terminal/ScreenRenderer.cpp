@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cell screen onto a terminal, by difference.
 //
 // Every control string comes from the terminal's description (terminfo);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Draws the 80 by 25 cell screen on a terminal by difference: the bytes
 // that turn what the terminal shows into the new image.

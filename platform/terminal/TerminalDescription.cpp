@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal descriptions: the built-in one, and attributes as looks.
 
 #include "TerminalDescription.hpp"

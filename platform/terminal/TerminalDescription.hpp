@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the renderer writes to the terminal: its control strings, taken
 // from the terminfo database for the terminal that TERM names, how it can

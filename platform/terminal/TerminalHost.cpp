@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real host: the user's terminal, opened as /dev/tty so that the screen
 // and keyboard are the terminal itself whatever the standard streams are;
 // standard output carries only the text HostExit is given.

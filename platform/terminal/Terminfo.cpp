@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal's description from the terminfo database, through libtinfo
 // (the low-level part of ncurses: setupterm, tigetstr, tigetnum,
 // tigetflag, tiparm; none of its screen library).

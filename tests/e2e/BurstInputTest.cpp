@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keys that arrive in one burst (a pasted line, escape sequences and all)
 // or cut at any byte over several reads decode the same as the same keys
 // typed one at a time: the program sees the same keys and shows the same

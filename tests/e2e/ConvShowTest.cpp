@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convshow on the real terminal host in a pseudo-terminal: a temperature
 // from the menu key to the result line, back to the menu, and quit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow on the real terminal: its welcome screen and colours as a
 // terminal shows them, keys at the menu, and every way out leaving the
 // terminal as it was found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real installer in a pseudo-terminal, its drives mapped to temporary
 // folders through CALCULEX_DRIVES: whole runs from a root and from a
 // subdirectory, the refusal, the drive prompt's answers, Ctrl-C at the

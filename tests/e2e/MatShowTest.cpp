@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matshow on the real terminal host in a pseudo-terminal: a 2 x 2
 // transpose from the menu key to the printout, back to the menu, and quit.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A terminal resized while the banner slides in and at a line prompt: once
 // the terminal is 80x25 or larger, the picture is the program's screen,
 // whole and in place, whatever was on the terminal before.

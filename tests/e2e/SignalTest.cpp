@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The signals that end a program (SIGTERM, SIGHUP, SIGINT, SIGQUIT), sent
 // at a line prompt, while the banner slides in and right after the longest
 // count is asked for: each ends the program by that signal, with nothing on

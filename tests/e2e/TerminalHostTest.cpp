@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real terminal host in a pseudo-terminal, through a small probe
 // program that shows the key codes it reads: key decoding from real
 // terminal bytes, the way each end restores the terminal, faults.

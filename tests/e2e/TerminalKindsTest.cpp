@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The programs on different terminals and locales: a terminal that cannot
 // place its cursor is refused, the glyphs come in the locale's character
 // set, NO_COLOR gives the monochrome picture, and a terminal smaller than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each program runs one short scenario under valgrind's memcheck in a
 // pseudo-terminal: no invalid read or write, no use of uninitialised
 // values, no leak (definitely or indirectly lost) at the end.

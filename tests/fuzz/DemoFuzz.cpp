@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a whole demo program on the scripted host, driven by random
 // keys and lines.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the terminal's key decoder.
 //
 // Byte 0 picks the mode; in either, the bytes (or the input built from

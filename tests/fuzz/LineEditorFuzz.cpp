@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the line editor and the keyboard readers on random key
 // streams, on the scripted host.
 //

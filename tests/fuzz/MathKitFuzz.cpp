@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: every math kit function of a real or whole argument on raw
 // 80-bit patterns, with the traps on (as a program runs) and off.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: one typed line through the whole-number reader's gathering
 // and grammar. Either the reading is valid with exactly the typed value, or
 // it is refused exactly when the grammar or the 32-bit range says so.

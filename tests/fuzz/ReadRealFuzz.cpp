@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: one typed line through the real reader's gathering and
 // grammar. Either the reading is valid and its value is the typed decimal
 // value within one unit in the last place (sign of zero included), or it is

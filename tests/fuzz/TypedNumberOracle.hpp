@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An independent reading of typed numbers for the fuzz targets: the grammar
 // as regular expressions, whole numbers in 64-bit arithmetic, reals through

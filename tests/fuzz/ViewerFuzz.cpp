@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the documentation viewer on random files, on the scripted
 // host.
 //

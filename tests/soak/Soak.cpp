@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soak test: each demo program on the scripted host, through many
 // passes of its menu, each pass one screen (every row in turn, the viewer
 // and an unlisted key among them) and back to the menu. After every pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DocumentationPages.hpp"
 
 #include <gtest/gtest.h>

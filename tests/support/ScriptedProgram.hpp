@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A program on the scripted host, started as a real one starts: the
 // console's start-up first, then the program's body.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The console: an 80 by 25 text screen written at a cursor in the current
 // colours, a keyboard read one keystroke or one edited line at a time, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Numbers across the user boundary: every real typed is read with
 // ReadLineReal, every whole number with ReadLineInteger; every real printed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The conversion kit: six unit conversions, each a pure function of its
 // argument. Every function reads its argument and leaves it unchanged, checks

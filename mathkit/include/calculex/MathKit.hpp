@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The math kit: inverse trigonometric functions by the secant method,
 // tangent, powers, antilogarithms and common logarithms, hyperbolic

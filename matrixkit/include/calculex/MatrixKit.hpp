@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The matrix kit: the sum, the product and the transpose of small real
 // matrices of fixed capacity, with a test whether a matrix equals its

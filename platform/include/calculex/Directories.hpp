@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Directories in the X:\PATH form, over the drive table (Drives.hpp).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one real type of the toolkit: the x87 80-bit extended-precision number.
 

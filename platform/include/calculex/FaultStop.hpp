@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Turns a floating-point or integer arithmetic fault (the SIGFPE signal)
 // into the run-time stop: division by zero 200, overflow 205, invalid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Copying the files of one open directory into another, and removing a
 // file, without any command interpreter: names are never parsed, so no file

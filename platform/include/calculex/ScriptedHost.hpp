@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Control of the scripted host, for tests: type keys, run a program until it
 // ends or waits for a key the script does not hold, then read the screen.

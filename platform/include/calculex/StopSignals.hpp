@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The signals that end a run from outside: SIGINT, SIGTERM and SIGHUP.
 //

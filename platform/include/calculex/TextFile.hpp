@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading a text file character by character, with failures given as the
 // PC's error numbers: 2 file not found, 3 path not found, 4 too many open

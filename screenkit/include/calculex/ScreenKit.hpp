@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Screen effects: the text cursor switched off and on, a banner whose letters
 // slide in from the right edge of the screen, and the paged viewer of the

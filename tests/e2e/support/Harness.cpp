@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pseudo-terminal session behind the end-to-end tests.
 
 #include "Harness.hpp"

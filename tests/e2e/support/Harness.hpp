@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs a real program in a pseudo-terminal and reads its screen back
 // through a terminal emulator (libvterm), for end-to-end tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The check every end-to-end test makes when a program has ended: the
 // terminal is as the program found it.

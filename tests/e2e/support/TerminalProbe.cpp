@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small program on the real terminal host, for the host's end-to-end
 // tests: it shows the key codes it reads, one key a line, and acts on a few
 // letters: "q" ends normally, "s" stops with run-time error 2, "z" divides

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // convshow on the scripted host: each conversion screen as the user sees it,
 // the way back to the menu, the stops on a malformed answer and on an
 // overflow, and the main menu itself.

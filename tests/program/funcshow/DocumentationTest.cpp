@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow's documentation, paged from the main menu.
 
 #include <gtest/gtest.h>

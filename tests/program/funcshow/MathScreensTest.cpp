@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow's ten math screens on the scripted host: the prompts, the
 // result lines with their widths and decimals, the row layouts, the way
 // back to the menu, and the stops on a malformed answer and an overflow.

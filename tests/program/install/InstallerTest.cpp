@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installer on the scripted host, with its drives mapped to temporary
 // folders: each screen in turn, the drive prompt's answers, the refusal,
 // the whole run, the incomplete copy and its last screen, and the stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // matshow on the scripted host: the size question, data entry, the
 // printout and the symmetry message of each screen, the sizes carried over
 // from screen to screen, and the way back to the menu.

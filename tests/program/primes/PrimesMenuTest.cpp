@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // funcshow's primes sub-menu (main menu row 5) on the scripted host: the
 // sub-menu, both options with their messages, verdicts and counts, the
 // answers that end or repeat an option, and the way back to the main menu.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell the three demos share, run through the real programs on the
 // scripted host: the welcome screen, the menu, the keys, the shut-down.
 

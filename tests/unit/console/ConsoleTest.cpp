@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console on the scripted host: the cell screen, colours, the keyboard,
 // the line editor, Ctrl-Break and the run-time stop.
 

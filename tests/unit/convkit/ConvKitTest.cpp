@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The conversion kit: known values, the rounded factors, the order of the
 // temperature steps, and the overflow stop near the top of the range.
 

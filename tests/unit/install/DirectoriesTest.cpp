@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Current directory, change of directory and creation of a directory in
 // the X:\PATH form, on drives mapped to temporary folders; open directories
 // that go away; the signals held back during a copy; and the environment

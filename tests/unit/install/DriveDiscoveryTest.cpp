@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three drive routines over drives mapped to temporary folders: the
 // list written, the letters of the prompt, and the typed letters taken.
 

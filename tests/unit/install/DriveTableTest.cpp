@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drive table: its default, the CALCULEX_DRIVES syntax, host paths to
 // the X:\PATH form and back, and the free-space query.
 

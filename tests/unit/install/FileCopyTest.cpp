@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The copy without an interpreter: contents and permission bits, what is
 // left out and what is reported, what is never written through, holes,
 // the size at opening, and that an unfinished copy leaves nothing. Each

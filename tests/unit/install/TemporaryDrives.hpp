@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A temporary folder whose subfolders stand for drives: the test maps
 // letters to them through CALCULEX_DRIVES, and everything (the variable,

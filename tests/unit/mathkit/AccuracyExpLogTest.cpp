@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The common logarithm, powers, antilogarithms and the hyperbolic
 // functions against MPFR at 256 bits: each function swept over its whole
 // accepted domain and over the stretches where a method loses digits if it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the accuracy sweeps share: MPFR numbers, the error in units of the
 // last place, a kit call with the traps on, argument draws, the record of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inverse cosine and sine, the tangent, the hypotenuse and the
 // factorial against MPFR at 256 bits: each function swept over its whole
 // accepted domain and over the stretches where a careless method loses

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // How a math kit call ends, told without ending the process: with the
 // traps on (as a program runs) a fault stop comes back as its code, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The math kit's functions at the values that matter: exact results,
 // the refusal bands and their limits, Power's rules for zero and negative
 // bases, and the overflow stops.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The secant iteration's properties, and the guards that keep it finite:
 // equal residuals stop it before the division, repeated iterates stop it,
 // and the number of iterations is bounded; and what the rounding of the

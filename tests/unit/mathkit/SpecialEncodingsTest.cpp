@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every kit function on the 80-bit encodings that are not ordinary
 // numbers: zeros, infinities, quiet and signalling NaNs, denormals, the
 // x87's pseudo-denormals, and the encodings it does not support (unnormal,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The matrix kit: sums, products and transposes of known matrices, the
 // zero matrix for shapes that do not fit, the order of the product's sum,
 // the symmetry flag, results that are also operands, counts above the

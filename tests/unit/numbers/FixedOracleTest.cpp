@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // WriteFixed's text against an exact oracle on random Extended values over
 // the whole range, subnormals, exact ties at the 18th significant digit and
 // at the last decimal, and values next to powers of ten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of WriteFixed and WriteInteger, one table each.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar and conversion of typed numbers, one table for each reader.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The number readers and writers on the scripted host: typed lines, the
 // screen they leave, and the run-time stop for a malformed number.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CheckPrime and PrimesInRange against three references: the plain trial
 // division (every divisor from 2 to n - 1, on 16-bit numbers) for 1 to
 // 32767, a plain sieve of Eratosthenes over windows anywhere in the signed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen kit on the scripted host: the cursor, the sliding banner and
 // the documentation viewer.
 

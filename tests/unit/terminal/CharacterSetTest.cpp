@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 glyphs in the locale's character set, and typed bytes
 // read in it.
 

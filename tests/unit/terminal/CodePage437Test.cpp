@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The code page 437 table: the PC's glyphs for control codes, the upper
 // half, and typed characters back to their codes.
 

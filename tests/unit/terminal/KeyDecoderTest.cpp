@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key decoder, driven with the bytes terminals send. Every table row is
 // decoded in one read, split into two reads at every point, and one byte a
 // read: the keys must be the same each way.

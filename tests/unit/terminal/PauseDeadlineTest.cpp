@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pause deadlines: steps of an animation chain onto each other's deadlines;
 // a pause after a while of other work, or after a wait for a key, starts
 // from now.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The difference renderer, checked on the bytes it writes to an xterm (the
 // built-in description); TerminfoTest.cpp has the other terminals.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Terminal descriptions read from captured terminfo entries (terminfo/*.src,
 // compiled into the build's own database), and what the renderer writes to
 // each of those terminals.

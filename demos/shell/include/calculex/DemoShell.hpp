@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The skeleton the three demo programs share: start-up, the animated
 // welcome screen, the one-key main menu, and the shut-down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // Measured against 256-bit arithmetic over their whole domains: at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Powers of a real base, antilogarithms and common logarithms, computed by
 // the kit's own exponential and logarithm to about twice the precision of

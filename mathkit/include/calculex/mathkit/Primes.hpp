@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Prime numbers: a verdict for one whole number, and the primes of a range
 // listed into a caller's list and counted.

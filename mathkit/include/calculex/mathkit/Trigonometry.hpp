@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Inverse cosine and sine, found by the secant method on the cosine and
 // sine, and the tangent as their quotient, all on the kit's own sine and
