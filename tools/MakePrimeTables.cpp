@@ -100,7 +100,8 @@ Tables Sieve() {
 
 std::string Header(const Tables& tables) {
     std::ostringstream out;
-    out << "#pragma once\n"
+    out << "// SPDX-License-Identifier: MIT\n"
+           "#pragma once\n"
            "// Written by tools/MakePrimeTables.cpp, which a unit test runs to check\n"
            "// this file: do not edit by hand.\n"
            "\n"
