@@ -25,8 +25,9 @@ void WriteInteger(std::int32_t value, std::int16_t width = 0);
 // in front up to width.
 void WriteFixed(Extended value, std::int16_t width, std::int16_t decimals);
 
-// The texts that WriteInteger and WriteFixed write, without the console.
+// The text that WriteInteger writes, without the console.
 std::string FormatInteger(std::int32_t value, std::int16_t width = 0);
+// The text that WriteFixed writes, without the console.
 std::string FormatFixed(Extended value, std::int16_t width, std::int16_t decimals);
 
 }  // namespace calculex::console

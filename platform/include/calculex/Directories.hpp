@@ -52,6 +52,7 @@ int OpenCurrentDirectory(DirectoryHandle& directory);
 // Opens the named directory relative to the current directory, refusing a
 // link in its place. Returns 0 or the host's errno value.
 int OpenDirectory(std::string_view name, DirectoryHandle& directory);
+// Closes the directory, if it is open.
 void CloseDirectory(DirectoryHandle& directory);
 
 // True when the open directory is no longer where it was opened: removed

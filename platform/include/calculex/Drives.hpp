@@ -25,6 +25,8 @@
 
 namespace calculex::platform {
 
+// The letters of drives 1 to 26, their number, and the setting that maps
+// them to host directories.
 inline constexpr std::string_view DriveLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 inline constexpr int DriveCount = 26;
 inline constexpr std::string_view DriveTableVariable = "CALCULEX_DRIVES";
@@ -86,6 +88,7 @@ std::int32_t DriveFreeSpace(std::uint8_t drive);
 // For tests: makes DriveFreeBytes answer bytes for the drive (a negative
 // value answers -1) without asking the file system, until cleared.
 void OverrideDriveFreeBytes(std::uint8_t drive, std::int64_t bytes);
+// Ends every answer that OverrideDriveFreeBytes set.
 void ClearDriveFreeBytesOverrides();
 
 }  // namespace calculex::platform

@@ -59,6 +59,7 @@ struct FileCopyJob {
     ~FileCopyJob();  // abandons a copy not finished
 };
 
+// How StartFileCopy went.
 enum class CopyStart {
     Started,  // both files open: copy the parts
     LeftOut,  // a directory: not copied, not reported

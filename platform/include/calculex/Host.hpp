@@ -13,6 +13,7 @@
 
 namespace calculex::platform {
 
+// The size of the screen in character cells.
 inline constexpr int ScreenColumns = 80;
 inline constexpr int ScreenRows = 25;
 

@@ -9,6 +9,7 @@
 
 namespace calculex::platform {
 
+// A file open for reading; Handle is null when none is open.
 struct TextFile {
     std::FILE* Handle = nullptr;
 };
@@ -21,6 +22,7 @@ int OpenTextFile(const std::string& name, TextFile& file);
 // returns -1 and sets error to the error number.
 int ReadTextByte(TextFile& file, int& error);
 
+// Closes the file, if one is open.
 void CloseTextFile(TextFile& file);
 
 // The PC error number for a host errno value from an open or a read.

@@ -7,6 +7,7 @@
 
 namespace calculex::mathkit {
 
+// How many entries a PrimeList holds.
 inline constexpr int PrimeListLength = 3000;
 
 // The list that PrimesInRange fills: entries numbered 1 to 3000. The caller
@@ -15,6 +16,7 @@ struct PrimeList {
     std::int32_t Entries[PrimeListLength] = {};  // entry k is Entries[k - 1]
 };
 
+// Entry number 1..3000 of the list.
 inline std::int32_t& Entry(PrimeList& list, int number) { return list.Entries[number - 1]; }
 inline std::int32_t Entry(const PrimeList& list, int number) { return list.Entries[number - 1]; }
 
