@@ -67,7 +67,9 @@ void Program() {
 
 // The frames a fault stop jumps over leak by design: no leak report at the
 // end either.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // The distribution folder is dist/ at the top of the build tree, two

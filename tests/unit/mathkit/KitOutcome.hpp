@@ -27,7 +27,8 @@
 // one of its sources. (A function of the sanitizer runtime; in a build
 // without it nothing calls it.)
 #define CALCULEX_MEANT_STOP_MESSAGE_LEAK                                   \
-    extern "C" const char* __lsan_default_suppressions() {               \
+    extern "C" [[gnu::visibility("default")]] const char*                 \
+    __lsan_default_suppressions() {                                      \
         return "leak:*StopMessage*\n";                                   \
     }
 
