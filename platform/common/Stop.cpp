@@ -5,8 +5,8 @@
 #include <dlfcn.h>
 #include <signal.h>
 
-#include <cstdio>
-#include <cstring>
+#include <cstddef>
+#include <string_view>
 
 #include "calculex/FaultStop.hpp"
 #include "calculex/FloatingPoint.hpp"
@@ -14,12 +14,29 @@
 
 namespace calculex::platform {
 
+StopText::StopText(int code, std::uint32_t location) {
+    // Written digit by digit: the fault handler builds it, where neither
+    // the heap nor the formatted output functions may be used.
+    static constexpr char Head[] = "Runtime error ";
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::size_t n = 0;
+    for (const char c : std::string_view(Head)) Text[n++] = c;
+    const unsigned number = static_cast<unsigned>(code) & 0xFF;
+    Text[n++] = static_cast<char>('0' + number / 100);
+    Text[n++] = static_cast<char>('0' + number / 10 % 10);
+    Text[n++] = static_cast<char>('0' + number % 10);
+    for (const char c : std::string_view(" at ")) Text[n++] = c;
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        Text[n++] = Hex[(location >> shift) & 0xF];
+        if (shift == 16) Text[n++] = ':';
+    }
+    Text[n++] = '.';
+    Text[n++] = '\n';
+    Length = n;
+}
+
 std::string StopMessage(int code, std::uint32_t location) {
-    char text[64];
-    std::snprintf(text, sizeof text, "Runtime error %03d at %04X:%04X.\n", code & 0xFF,
-                  static_cast<unsigned>(location >> 16) & 0xFFFF,
-                  static_cast<unsigned>(location) & 0xFFFF);
-    return text;
+    return std::string(StopText(code, location).View());
 }
 
 std::uint32_t HostCodeLocation(const void* address) {
@@ -53,8 +70,10 @@ void OnArithmeticFault(int, siginfo_t* info, void*) {
     fp::ClearFlags();
     fp::SetControlWord(0x037F);
     const int code = FaultStopCode(info->si_code);
-    const std::string message = StopMessage(code, HostCodeLocation(info->si_addr));
-    if (faultExit != nullptr) faultExit(code, message);
+    // On the stack, not the heap: a fault exit may jump back out of the
+    // handler (a test's does), and then nothing here is ever destroyed.
+    const StopText message(code, HostCodeLocation(info->si_addr));
+    if (faultExit != nullptr) faultExit(code, message.View());
     signal(SIGFPE, SIG_DFL);
     raise(SIGFPE);
 }

@@ -37,8 +37,6 @@ using namespace calculex::mathkit;
 using outcome::Kind;
 using outcome::Outcome;
 
-CALCULEX_MEANT_STOP_MESSAGE_LEAK
-
 namespace {
 
 constexpr int Precision = 160;

@@ -7,6 +7,7 @@
 // host (calculex_scripted), which plays keys from a test script, keeps a
 // virtual clock and records the screen. A program picks one at link time.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -116,5 +117,14 @@ namespace calculex::platform {
 // line end, with the code in three digits and the location as two groups
 // of four upper-case hexadecimal digits.
 std::string StopMessage(int code, std::uint32_t location);
+
+// The same text in a buffer of its own, made without the heap (for the
+// fault handler).
+struct StopText {
+    StopText(int code, std::uint32_t location);
+    std::string_view View() const { return {Text, Length}; }
+    char Text[40];
+    std::size_t Length;
+};
 
 }  // namespace calculex::platform

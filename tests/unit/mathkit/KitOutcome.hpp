@@ -21,17 +21,6 @@
 #include "calculex/FaultStop.hpp"
 #include "calculex/FloatingPoint.hpp"
 
-// The fault handler builds the stop message in a string that the jump back
-// leaves behind; a program that uses Trapped tells the leak checker that
-// this one is meant with CALCULEX_MEANT_STOP_MESSAGE_LEAK at file scope in
-// one of its sources. (A function of the sanitizer runtime; in a build
-// without it nothing calls it.)
-#define CALCULEX_MEANT_STOP_MESSAGE_LEAK                                   \
-    extern "C" [[gnu::visibility("default")]] const char*                 \
-    __lsan_default_suppressions() {                                      \
-        return "leak:*StopMessage*\n";                                   \
-    }
-
 namespace calculex::mathkit::outcome {
 
 struct Outcome {

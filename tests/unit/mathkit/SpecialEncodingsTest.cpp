@@ -17,8 +17,6 @@
 #include "KitOutcome.hpp"
 #include "calculex/MathKit.hpp"
 
-CALCULEX_MEANT_STOP_MESSAGE_LEAK
-
 namespace calculex::mathkit {
 namespace {
 

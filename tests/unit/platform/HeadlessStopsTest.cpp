@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/HeadlessStops.hpp"
+#include "calculex/Host.hpp"
 #include "calculex/MathKit.hpp"
 
 namespace {
@@ -93,3 +95,21 @@ TEST(HeadlessStops, TheTrapsAloneEndTheProgramWithTheSignal) {
 }
 
 }  // namespace
+
+TEST(StopMessage, CodeInThreeDigitsAndLocationInTwoGroupsOfFourHexDigits) {
+    struct Case {
+        int Code;
+        std::uint32_t Location;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {200, 0x00018489, "Runtime error 200 at 0001:8489.\n"},
+        {3, 0, "Runtime error 003 at 0000:0000.\n"},
+        {255, 0xFFFFFFFF, "Runtime error 255 at FFFF:FFFF.\n"},
+        {0x1CF, 0xABCDEF01, "Runtime error 207 at ABCD:EF01.\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(calculex::platform::StopText(c.Code, c.Location).View(), c.Text);
+        EXPECT_EQ(calculex::platform::StopMessage(c.Code, c.Location), c.Text);
+    }
+}
