@@ -209,8 +209,12 @@ struct ReducedExp {
     const Extended restOfStep = yRest - kf * StepLow;
     const Extended r0 = y - kf * StepHigh;  // exact
     const ExactResult r = ExactSum(r0, -(kf * StepMiddle));
-    const Extended h = r.Rounded;
-    const Extended rest = r.Error + restOfStep;
+    // h + rest as one sum again: yRest (up to half an ulp of y, 2^-51 near
+    // L) would otherwise leave a term rest h^2/2 of up to 2^-71 out of the
+    // series.
+    const ExactResult reduced = ExactSum(r.Rounded, r.Error + restOfStep);
+    const Extended h = reduced.Rounded;
+    const Extended rest = reduced.Error;
     // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
     // side by side; the coefficients as doubles, since each term lies
     // 2^-9.5 or more below the one before, so that 53 bits of each are
@@ -271,6 +275,66 @@ struct ExpParts {
     // Table.Low p, below 2^-73 of the result, is left out.
     const Extended p = e.P + e.PRest;
     return RoundScaled(t.High, t.High * p + t.Low, e.Exponent);
+}
+
+
+// ---- The rounding test --------------------------------------------------
+
+// high + low rounded once, when every value within bound of high + low
+// rounds to the same Extended; false when one might not. high and low
+// as FastExactSum leaves them (|low| at most half an ulp of high), bound
+// at most 2^-60 of high. Rounding is monotone, so the two ends decide for
+// everything between them; each end is one rounding of high plus an
+// Extended sum whose own rounding (2^-64 of |low| + bound, below 2^-123 of
+// high) the bounds below leave room for.
+[[gnu::always_inline]] inline bool RoundIfClear(Extended high, Extended low, Extended bound,
+                                                Extended& result) {
+    const Extended below = high + (low - bound);
+    const Extended above = high + (low + bound);
+    result = above;
+    return below == above;
+}
+
+// (high + low) 2^n rounded once, as RoundScaled, when bound (of the
+// unscaled sum) cannot change it; for high + low in 0.5..2.
+[[gnu::noinline, gnu::cold]] inline bool RoundDenormalIfClear(Extended high, Extended low,
+                                                               Extended bound, int n,
+                                                               Extended& result) {
+    const Extended offset = PowerOfTwo(-16382 - n);
+    const ExactResult sum = ExactSum(offset, high);
+    Extended rounded;
+    if (!RoundIfClear(sum.Rounded, sum.Error + low, bound, rounded)) return false;
+    result = ScaleByPowerOfTwo(rounded - offset, n);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RoundScaledIfClear(Extended high, Extended low, Extended bound,
+                                                      int n, Extended& result) {
+    if (n < -16382 || (n == -16382 && high < 1))
+        return RoundDenormalIfClear(high, low, bound, n, result);
+    Extended rounded;
+    if (!RoundIfClear(high, low, bound, rounded)) return false;
+    result = n > 16383 ? rounded * PowerOfTwo(n - 16383) * PowerOfTwo(16383)
+                       : rounded * PowerOfTwo(n);
+    return true;
+}
+
+// The relative error of e^(y + yRest) as SplitExp and the sum of its
+// table entry and High leave it (the Method and Error block of
+// ExpLog.hpp's exponential): below 2^-80.9; this bound has room over it.
+inline constexpr Extended ExpError = 0x1p-80L;
+
+// e^(y + yRest) rounded once, when the kernel's error and extra (a
+// relative error of the caller's, y's own included) cannot change the
+// result; for y + yRest within -L..L.
+[[gnu::always_inline]] inline bool ExpIfClear(Extended y, Extended yRest, Extended extra,
+                                              Extended& result) {
+    const ReducedExp e = ReduceExp(y, yRest);
+    const ExpParts parts = SplitExp(e);
+    const ExactResult top = FastExactSum(parts.Table, parts.High);
+    const ExactResult sum = FastExactSum(top.Rounded, top.Error + parts.Low);
+    const Extended bound = sum.Rounded * (ExpError + extra);
+    return RoundScaledIfClear(sum.Rounded, sum.Error, bound, e.Exponent, result);
 }
 
 }  // namespace calculex::mathkit::internal
