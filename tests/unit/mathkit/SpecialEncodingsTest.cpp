@@ -193,7 +193,7 @@ TEST(SpecialEncodings, HypSin) {
                 {"-inf", -Infinity, 205, Value::Exact, -Infinity},
                 {"denormal", -LargestDenormal, 0, Value::Argument},
                 {"smallest denormal", DenormMin, 0, Value::Argument},
-                {"pseudo-denormal", PseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382L},
                 {"-largest", -Largest, 205, Value::Exact, -Infinity}}),
           [](const Extended& x) { return HypSin(x); });
 }
@@ -205,9 +205,21 @@ TEST(SpecialEncodings, HypTan) {
                 {"+inf", Infinity, 205, Value::Exact, 1},
                 {"-inf", -Infinity, 205, Value::Exact, -1},
                 {"denormal", LargestDenormal, 0, Value::Argument},
-                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact,
+                 -(0x1p-16382L + 0x1p-16445L)},
                 {"largest", Largest, 205, Value::Exact, 1}}),
           [](const Extended& x) { return HypTan(x); });
+}
+
+// A pseudo-denormal comes back from HypSin and HypTan as the normal number
+// it stands for, in that number's own encoding (exponent field 1).
+TEST(SpecialEncodings, PseudoDenormalsComeBackCanonical) {
+    for (const Extended x : {PseudoDenormal, NegativePseudoDenormal}) {
+        const Extended canonical = x * 1;
+        EXPECT_EQ(outcome::SignExponentOf(canonical) & 0x7FFF, 1);
+        EXPECT_TRUE(SameBits(HypSin(x), canonical));
+        EXPECT_TRUE(SameBits(HypTan(x), canonical));
+    }
 }
 
 // Power and AntiLog: each encoding as the base with the exponents 2, 0.5
