@@ -215,8 +215,9 @@ TEST(SpecialEncodings, HypTan) {
 // it stands for, in that number's own encoding (exponent field 1).
 TEST(SpecialEncodings, PseudoDenormalsComeBackCanonical) {
     for (const Extended x : {PseudoDenormal, NegativePseudoDenormal}) {
-        const Extended canonical = x * 1;
-        EXPECT_EQ(outcome::SignExponentOf(canonical) & 0x7FFF, 1);
+        const Extended canonical =
+            FromBits(outcome::SignExponentOf(x) | 1, outcome::MantissaOf(x));
+        EXPECT_EQ(canonical, x);
         EXPECT_TRUE(SameBits(HypSin(x), canonical));
         EXPECT_TRUE(SameBits(HypTan(x), canonical));
     }
