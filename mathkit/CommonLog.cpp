@@ -38,6 +38,7 @@
 
 #include "ExactProduct.hpp"
 #include "ExpLog.hpp"
+#include "ExpLogWide.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
 #include "calculex/mathkit/Powers.hpp"
@@ -88,6 +89,83 @@ constexpr Extended FarLimit = 11000;
 
 }  // namespace
 
+// ---- The last bit ---------------------------------------------------------
+//
+// The secant iteration ends on an Extended next to the root; which
+// neighbour is the nearest the residual decides, taken at the midpoints
+// between the iterate and its two neighbours in the form
+//   rho(t) = ln x - t ln 10,
+// which has the same root as x - 10^t and the same sign on each side of it
+// (both fall as t grows). At a midpoint M = R + h, h half the step to the
+// neighbour,
+//   rho(M) = (High - P) + (Low - PRest - R LnTenLow - h ln 10),
+//   R LnTenHigh = P + PRest exactly (Dekker's product),
+// High - P exact (the two lie within 2^-62 of each other). Its error: the
+// logarithm's, below 2^-95 |Far| + 2^-82 |Near| (ExpLog.hpp); ln 10 as
+// LnTenHigh + LnTenLow, within 2^-119 of it, times |R| <= 4933; and the
+// roundings of the short sum, each below 2^-64 of a term that is at most
+// a few ulps of R. The bound below has room over all three. rho(M+) below
+// -bound and rho(M-) above bound put the root strictly between the two
+// midpoints: R is the nearest. One of them on the wrong side moves R to
+// that neighbour and the test runs again; a value within the bound of a
+// midpoint goes to the accurate path.
+
+constexpr Extended FarError = 0x1p-94L;
+constexpr Extended NearError = 0x1p-81L;
+
+// log10 x in long numbers: ln x (ExpLogWide.hpp, within 2^(6 - 64N) of
+// it) times 1/ln 10 (truncated, 2^(1 - 64N)), the product within
+// another 2^(1 - 64N): below 2^(8 - 64N) of the value, which lies below
+// 2^Exponent.
+template <int N>
+WideValue<N> WideCommonLog(const Extended& x) {
+    const WideValue<N> logarithm = WideLn<N>(x);
+    const WideNumber<N> value = Multiply(logarithm.Value, FromConstant<N>(WideInverseLnTen));
+    return {value, value.Exponent + 8 - 64 * N};
+}
+
+// log10 x rounded once (x positive, finite, not 1): 256 bits, then 512,
+// then the 512-bit value rounded; log10 x is never a midpoint (it is
+// irrational unless x is a power of ten, whose logarithm is whole).
+[[gnu::noinline, gnu::cold]] Extended AccurateCommonLog(const Extended& x) {
+    Extended result;
+    if (Decide(WideCommonLog<4>(x), result)) return result;
+    const WideValue<8> wide = WideCommonLog<8>(x);
+    if (!Decide(wide, result)) result = RoundNearest(wide.Value);
+    return result;
+}
+
+// The nearest Extended to log10 x, from the iterate root next to it.
+[[gnu::always_inline]] inline Extended LastBit(const Extended& x, const LnParts& logarithm,
+                                               Extended root) {
+    const Extended logBound = FarError * Abs(logarithm.Far) + NearError * Abs(logarithm.Near);
+    for (int move = 0; move < 3; ++move) {
+        if (root == 0) break;
+        const ExtendedBits bits = BitsOf(root);
+        const int biased = bits.SignExponent & 0x7FFF;
+        const Extended half = PowerOfTwo(biased - 16383 - 64);
+        // Next to a power of two the step towards 0 is half as long.
+        const bool power = bits.Mantissa == std::uint64_t{1} << 63;
+        const Extended up = power && root < 0 ? half / 2 : half;
+        const Extended down = power && root > 0 ? half / 2 : half;
+        const ExactResult product = ExactProduct(root, LnTenHigh);
+        const Extended centre = (logarithm.High - product.Rounded) +
+                                ((logarithm.Low - product.Error) - root * LnTenLow);
+        const Extended bound = logBound + 0x1p-57L * half + 0x1p-100L * Abs(root);
+        const Extended above = centre - up * LnTenHigh;
+        const Extended below = centre + down * LnTenHigh;
+        if (above < -bound && below > bound) return root;
+        if (above > bound) {
+            root += 2 * up;
+        } else if (below < -bound) {
+            root -= 2 * down;
+        } else {
+            break;
+        }
+    }
+    return AccurateCommonLog(x);
+}
+
 SecantResult CommonLogSearch(const Extended& x) {
     switch (Classify(x)) {
         case Encoding::Invalid:
@@ -100,9 +178,9 @@ SecantResult CommonLogSearch(const Extended& x) {
             break;
     }
     if (!(x > 0)) return {Sentinel, 0};
-    // The estimate need not be the nearest Extended to the root (the secant
-    // step finds that), only near it: the logarithm to about 2^-74 does.
-    const LnParts logarithm = LnKernelParts<Precision::Estimate>(x);
+    // The pieces of ln x, to about 2^-82 of it: the estimate, the residual
+    // and the last bit's test all start from them.
+    const LnParts logarithm = LnKernelParts(x);
     // The estimate e: ln x / ln 10 to twice the precision, rounded; rest is
     // what the rounding left, ln x / ln 10 - e.
     const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
@@ -130,7 +208,12 @@ SecantResult CommonLogSearch(const Extended& x) {
         return (atEstimate - q) - g * q;
     };
     const Extended below = estimate - Abs(estimate) * 0x1p-40L;
-    return SecantSolve(residual, below, estimate, SecantScale::Relative);
+    SecantResult result = SecantSolve(residual, below, estimate, SecantScale::Relative);
+    // ln 1 = 0 exactly, and log10 x is 2^-66 or more away from 0 for every
+    // other x.
+    if (x == 1) return result;
+    result.Root = LastBit(x, logarithm, result.Root);
+    return result;
 }
 
 }  // namespace internal
