@@ -8,8 +8,10 @@
 // arguments found before. Every call runs with the traps on, so a fault
 // stops the test. Each function must stay within one unit in the last
 // place of Extended; the largest error is printed and recorded as a test
-// property. The tables of the exponential and the logarithm are checked
-// entry by entry first.
+// property. Each must be correctly rounded: the bits of the exact value
+// rounded to the nearest Extended, ties to even; the number misrounded is
+// printed and recorded too. The tables of the exponential and the
+// logarithm are checked entry by entry first.
 
 #include <gtest/gtest.h>
 
@@ -24,7 +26,6 @@ namespace {
 
 using namespace accuracy;
 
-constexpr double OneUlp = 1;
 
 // ---- The tables -------------------------------------------------------------
 
@@ -150,7 +151,7 @@ TEST(Accuracy, CommonLog) {
            9758118.988L, std::nextafter(1.0L, 2.0L), std::nextafter(1.0L, 0.0L),
            std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
            std::numeric_limits<Extended>::min()},
-          OneUlp);
+          CorrectlyRounded);
 }
 
 // ---- The hyperbolic functions -------------------------------------------------
@@ -183,13 +184,13 @@ std::vector<Extended> HyperbolicExtras() {
 }
 
 TEST(Accuracy, HypCos) {
-    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), HyperbolicExtras(), CorrectlyRounded);
 }
 TEST(Accuracy, HypSin) {
-    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), HyperbolicExtras(), CorrectlyRounded);
 }
 TEST(Accuracy, HypTan) {
-    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), HyperbolicExtras(), CorrectlyRounded);
 }
 
 // ---- Powers and antilogarithms ----------------------------------------------
@@ -209,9 +210,11 @@ void CheckPower(const char* name, Extended base, Extended exponent, Worst& worst
     if (base < 0 && std::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
     const double error = UlpError(actual, exact);
     worst.Note(error, base, exponent);
-    if (error > OneUlp)
-        ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", "
-                      << static_cast<double>(exponent) << "): " << error << " ulp";
+    const bool wrong = Misrounded(actual, exact);
+    worst.Misrounded += wrong ? 1 : 0;
+    if (wrong)
+        ADD_FAILURE() << name << "(" << std::hexfloat << base << ", " << exponent
+                      << "): " << std::defaultfloat << error << " ulp";
 }
 
 // An exponent that puts e ln |b| at y (just inside -L..L at the ends).
@@ -322,6 +325,37 @@ std::vector<PowerRange> PowerRanges() {
 
 TEST(Accuracy, Power) {
     SweepPower("Power", PowerByReference, PowerRanges(), 11);
+}
+
+// Powers whose exact value is an Extended or lies half way between two:
+// odd C^E of up to 65 bits, reached as C^E, (C^2)^(E/2), (C^4)^(E/4), ...
+// for every 2^j-th power of C that an Extended holds, the base also times
+// a power of two (and its j-th root of it in the exponent's reach). No
+// precision decides the midpoints by bounds alone: each must come out as
+// the exact value rounded, ties to even, and quickly.
+TEST(Accuracy, PowerExactAndMidpointResults) {
+    Worst worst;
+    long midpoints = 0;
+    for (std::uint64_t c = 3; c < 40000; c += 2) {
+        unsigned __int128 power = 1;
+        for (int e = 1; e <= 41; ++e) {
+            power *= c;
+            if (power >> 65 != 0) break;
+            if (power >> 64 != 0) ++midpoints;
+            unsigned __int128 base = c;
+            for (int j = 0; j <= 5 && base >> 64 == 0; ++j) {
+                const Extended b = static_cast<Extended>(static_cast<std::uint64_t>(base));
+                const Extended exponent = std::ldexp(static_cast<Extended>(e), -j);
+                CheckPower("Power", b, exponent, worst, PowerByReference);
+                CheckPower("Power", std::ldexp(b, -(3 << j)), exponent, worst, PowerByReference);
+                if (j == 0) CheckPower("Power", -b, exponent, worst, PowerByReference);
+                base *= base;
+            }
+        }
+    }
+    Report("Power exact", worst);
+    std::printf("of which %ld midpoints\n", midpoints);
+    EXPECT_GT(midpoints, 500);
 }
 
 TEST(Accuracy, AntiLog) {

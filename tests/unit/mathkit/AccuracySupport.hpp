@@ -89,11 +89,25 @@ class Arguments {
     std::mt19937_64 generator_;
 };
 
+// A limit below which the sweeps ask for the correctly rounded result
+// itself: the same bits as the exact value rounded to the nearest Extended
+// (ties to even, denormals included), which an error in ulps, a double,
+// cannot tell for results within 2^-53 of a midpoint.
+inline constexpr double CorrectlyRounded = 0.5;
+
+// Whether actual is not the exact value rounded to the nearest Extended.
+inline bool Misrounded(Extended actual, const Big& exact) {
+    const Extended nearest = mpfr_get_ld(exact.Value, MPFR_RNDN);
+    if (std::isnan(actual) || std::isnan(nearest)) return std::isnan(actual) != std::isnan(nearest);
+    return !(actual == nearest && std::signbit(actual) == std::signbit(nearest));
+}
+
 struct Worst {
     double Error = 0;
     Extended At = 0;
     Extended Second = 0;
     long Count = 0;
+    long Misrounded = 0;
 
     void Note(double error, Extended at, Extended second = 0) {
         ++Count;
@@ -109,8 +123,10 @@ inline void Report(const char* name, const Worst& worst) {
     std::printf("%-11s %9ld arguments, largest error %8.3f ulp at %.21Lg", name, worst.Count,
                 worst.Error, worst.At);
     if (worst.Second != 0) std::printf(", %.21Lg", worst.Second);
-    std::printf("\n");
+    std::printf(", %ld misrounded\n", worst.Misrounded);
     ::testing::Test::RecordProperty(std::string(name) + "MaxUlp", std::to_string(worst.Error));
+    ::testing::Test::RecordProperty(std::string(name) + "Misrounded",
+                                    std::to_string(worst.Misrounded));
 }
 
 using Reference = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
@@ -132,8 +148,11 @@ inline Worst Sweep(const char* name, Extended (*function)(const Extended&), Refe
         reference(exact.Value, exact.Value, MPFR_RNDN);
         const double error = UlpError(actual, exact);
         worst.Note(error, x);
-        if (error > limit)
-            ADD_FAILURE() << name << "(" << static_cast<double>(x) << "): " << error << " ulp";
+        const bool wrong = Misrounded(actual, exact);
+        worst.Misrounded += wrong ? 1 : 0;
+        if (limit <= CorrectlyRounded ? wrong : error > limit)
+            ADD_FAILURE() << name << "(" << std::hexfloat << x << "): " << std::defaultfloat
+                          << error << " ulp";
     };
     for (const Extended x : extra) check(x);
     for (const Range& range : ranges) {
