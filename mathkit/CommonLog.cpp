@@ -9,9 +9,11 @@
 // half a unit in its last place, the new iterate equals x1, the step is 0
 // and the iteration stops after one step (two residuals). When the
 // estimate is the neighbour of the nearest, the step moves it there and a
-// second step confirms it. So the secant iteration has the last word: the
-// result is the iterate at which the residual, computed to about 2^-82 of
-// x, changes sign, within about half a unit in the last place.
+// second step confirms it. So the secant iteration has the last word on
+// the root: the iterate at which the residual, computed to about 2^-82 of
+// x, changes sign, within about half a unit in the last place. Which of
+// its two neighbours is the nearest the residual's sign at the midpoints
+// decides (LastBit below), so the result is correctly rounded.
 //
 // The residual is x - 10^t times a constant, which moves no root: the
 // logarithm splits x as 2^m / Inverse (1 + u), u exact, with

@@ -25,6 +25,49 @@
 // The argument itself may be given as a sum y + yRest of two Extended, so
 // that Power can pass the exponent times the logarithm to twice the
 // precision.
+//
+// Error, the bounds that the rounding tests of the kit's functions rest
+// on (each step's bound, relative to the value named; 2^-64 is one
+// Extended rounding):
+//
+// Exponential, e^(y + yRest) = 2^n (Table + High + Low) as ExpIfClear sums
+// it, |y + yRest| <= L:
+//   the reduction       k StepHigh and k StepMiddle exact (22 and 42 bits),
+//                       y - k StepHigh exact; k StepLow and StepLow's own
+//                       error (2^-151 times k < 2^22), yRest's rounding
+//                       into the rest: the reduced argument h + rest within
+//                       2^-113 of y + yRest - k ln 2/256; h + rest summed
+//                       again so that |rest| <= 2^-73.5
+//   the series's cut    below 2^-85 of e^h, coefficients as doubles
+//                       included (proofs/ExpSeries.sollya)
+//   h^2 series          its evaluation within 2^-82 (proofs/ExpSeries.g);
+//                       rest + rest h and the sum into PRest: 2^-84
+//   the table           2^(j/256) as High + Low within 2^-117
+//   SplitExp            the product Table.High P exact (Dekker), Table.High
+//                       PRest and the sums of the low parts: 3 2^-84
+//   the final sums      Table + High exact, its rest plus Low: 2^-84
+// In all below 2^-80.7 of the value; ExpError declares 2^-80. Measured:
+// 2^-81.7 over 2,000,000 arguments (half of them within 2 of 0, yRest up
+// to half an ulp of y).
+//
+// Logarithm, ln x = Far + FarRest + ln(1 + u) as LnKernelParts leaves it
+// in High + Low (Full precision):
+//   Far + FarRest       m LnTwoHigh and the table's High exact; m LnTwoLow
+//                       (LnTwoLow within 2^-108, times |m| <= 16446) and
+//                       the table's Low (2^-104): below 2^-95 of |Far|
+//                       (Far is 0 or at least 2^-9.0)
+//   ln(1 + u)           u exact; u^2/2 exact (Dekker's square); the cubic
+//                       part within 2^-61.4 of itself, 2^-83 of |u|
+//                       (proofs/LnSeries.g); the series's cut 2^-86.5
+//                       (proofs/ExpSeries.sollya); the sums of the small
+//                       parts 2^-84.6: below 2^-82 of |Near| (|Near| is at
+//                       least 0.9995 |u|)
+//   High + Low          the last sums' roundings below 2^-104 absolute
+//                       when Far is not 0 (then within 2^-95 |Far|), and
+//                       within the series' bound when it is
+// so |High + Low - ln x| < 2^-95 |Far| + 2^-82 |Near| with room; Power
+// and CommonLog declare 2^-94 and 2^-81. Measured: 0.36 of the first form
+// over 2,000,000 arguments (a third within 0.001 of 1).
 
 #include <cstdint>
 

@@ -11,8 +11,19 @@
 // with one exponential each (ExpLog.hpp), E, M and M2 to about twice the
 // precision of Extended, and each quotient carried to twice the precision
 // as well (a reciprocal, then one correction step with the exact product),
-// so the results are rounded once, to within about half a unit in the
-// last place. From 4 on, where e^-a is small beside e^a, the reciprocal
+// and each result goes through the rounding test: rounded once when every
+// value within its bound rounds the same, else the accurate path (e^a in
+// long numbers, 256 then 512 bits, ExpLogWide.hpp). So every result is
+// correctly rounded.
+//
+// Error, relative to the value unless said: E within ExpError (2^-80,
+// ExpLog.hpp); M = E - 1 within ExpError E, or, below ln 2/512 from its
+// own series, within ExpError of itself; a reciprocal or quotient to twice
+// the precision (Divide) within 2^-125 besides what its operands carry;
+// the sums after them within 2^-120. So HypCos within 1.01 ExpError,
+// HypSin within 2 (M's bound) + ExpError M, HypTan within ExpError (1 +
+// tanh a) absolutely (ExpError 2 tanh a below ln 2/1024); from 4 on the
+// plain reciprocal adds 2^-62 of itself. From 4 on, where e^-a is small beside e^a, the reciprocal
 // needs no correction: HypCos and HypSin are (E +- 1/E) / 2 and HypTan is
 // 1 - 2 / (e^2a + 1). Below 2^-32 HypCos is 1 and HypSin and HypTan are x; from 33
 // on e^-a is below 2^-95 of e^a and HypCos and HypSin are E/2, and from 23

@@ -5,11 +5,19 @@
 // product, then the exponential, each carried to about twice the
 // precision of Extended (ExpLog.hpp): ln |base| as High + Low, the product
 // of the exponent with High exact (Dekker's product) plus its product with
-// Low, and the exponential of that sum rounded once. So the result is
-// within about half a unit in the last place of the exact power even for
-// y near L, and it is exact whenever the exact power is an Extended (2^k,
-// 10^k up to 10^27, b^k below 2^64, x^1, (m^2)^0.5), since the error before
-// the last rounding is far below the distance to the next midpoint.
+// Low, and the exponential of that sum. Then the rounding test: the
+// result is rounded once when every value within the bound of the
+// computed one rounds the same.
+//
+// Error: the exponential's 2^-80 (ExpLog.hpp), and y's error carried into
+// the power: |exponent| times the logarithm's (2^-94 |Far| + 2^-81 |Near|),
+// plus the rounding of the product's low part (2^-126 |y|). Nearly every
+// argument passes the test (all but 2 in 100,000 on the benchmark's
+// arguments); the others take the accurate path: the exact and half-way
+// powers found by their form (ExactPower), then y and e^y in long numbers
+// of 256 bits and, should that leave it open, 512 (ExpLogWide.hpp, with
+// its bounds), the 512-bit value rounded in the end, so the search always
+// ends. Every result is the correctly rounded power.
 //
 // Special cases, tested in this order:
 //   |base| < 1E-4900          0 (Power(0, 0) and Power(0, -2) included)
@@ -22,7 +30,9 @@
 // Refuses nothing. Stops the program with the overflow stop (205) when
 // exponent * ln |base| lies outside -L..L, L the natural logarithm of the
 // largest Extended: above L the power overflows, and below -L the stop is
-// raised on purpose, although the result would be a harmless zero. The
+// raised on purpose, although the result would be a harmless zero (with
+// the traps off the power itself is returned, rounded: 0 or a denormal,
+// 2^-16445 for Power(2, -16445)). The
 // product is compared with L to within 2^-66 (its own error is below
 // 2^-69), so the stop comes where the exact product crosses L; a product
 // within 2^-66 of L counts as inside (max^1 and max^-1 are computed). An infinite base or exponent makes the product
