@@ -362,6 +362,32 @@ struct ExpParts {
     return true;
 }
 
+// The quick exponential: e^(y + yRest) = 2^Exponent (High + Low), |Low|
+// at most half an ulp of High, from the table entry times one rounded
+// 1 + P + PRest:
+//   P + PRest rounded            2^-64 |p|, p below 2^-9.5: 2^-73.5
+//   Table.High p rounded         2^-73.5
+//   the sum with Table.Low       2^-73.5
+//   Table.Low p left out         2^-73.5 (Table.Low below 2^-64)
+//   the series and reduction     2^-81.3 (ReduceExp's bounds)
+// each relative to the value: below 2^-71.4 in all; QuickExpError
+// declares 2^-71. The rounding test on it decides all but about 2^-6 of
+// the arguments; the others take SplitExp's sum, four times as precise.
+inline constexpr Extended QuickExpError = 0x1p-71L;
+
+struct QuickExpParts {
+    int Exponent;
+    Extended High;
+    Extended Low;
+};
+
+[[gnu::always_inline]] inline QuickExpParts QuickExp(const ReducedExp& e) {
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    const Extended p = e.P + e.PRest;
+    const ExactResult v = FastExactSum(t.High, t.High * p + t.Low);
+    return {e.Exponent, v.Rounded, v.Error};
+}
+
 // The relative error of e^(y + yRest) as SplitExp and the sum of its
 // table entry and High leave it (the Method and Error block of
 // ExpLog.hpp's exponential): below 2^-80.9; this bound has room over it.
@@ -373,6 +399,10 @@ inline constexpr Extended ExpError = 0x1p-80L;
 [[gnu::always_inline]] inline bool ExpIfClear(Extended y, Extended yRest, Extended extra,
                                               Extended& result) {
     const ReducedExp e = ReduceExp(y, yRest);
+    const QuickExpParts quick = QuickExp(e);
+    if (RoundScaledIfClear(quick.High, quick.Low, quick.High * (QuickExpError + extra), e.Exponent,
+                           result))
+        return true;
     const ExpParts parts = SplitExp(e);
     const ExactResult top = FastExactSum(parts.Table, parts.High);
     const ExactResult sum = FastExactSum(top.Rounded, top.Error + parts.Low);

@@ -122,6 +122,28 @@ constexpr Extended SeriesLimit = 0x1.4p-10L;
     return {fullHigh, fullLow, m.Rounded, m.Error, false};
 }
 
+// e^a = High + Low from the quick exponential (ExpLog.hpp), within
+// QuickExpError of it, for a below 66.
+[[gnu::always_inline]] inline DoubleLength QuickExponential(Extended a) {
+    const internal::QuickExpParts e = internal::QuickExp(internal::ReduceExp(a, 0));
+    const Extended scale = internal::PowerOfTwo(e.Exponent);
+    return {e.High * scale, e.Low * scale};
+}
+
+// The quick results: E +- 1/E on the quick E, within QuickExpError of it,
+// 1/E within 1.01 times that: to twice the precision (Divide) below 4,
+// where 1/E is not small beside E, and rounded from E = 32 on, where its
+// rounding moves the sum by at most 2^-74 of it. The bound: QuickError
+// (E + 1/E), and 2^-62 / E for the rounded reciprocal (its rounding and the
+// sum's) or 2^-110 E for Divide's (its 2^-125 and the sums'). The quick path is tried
+// from QuickLimit on for HypSin and HypTan, where the cancellation in
+// E - 1/E leaves the bound small enough beside the result (coth a below
+// 8) that it nearly always decides.
+constexpr Extended QuickError = internal::QuickExpError * 1.02L;
+constexpr Extended QuickLimit = 0.125;
+constexpr Extended PlainReciprocal = 32;
+
+
 // n / d to twice the precision, for d positive and dRest below an ulp of
 // d: a reciprocal, the quotient, and one correction with the exact
 // product.
@@ -140,6 +162,23 @@ constexpr Extended SeriesLimit = 0x1.4p-10L;
                                               Extended bRest) {
     const ExactResult high = internal::FastExactSum(a, b);
     return {high.Rounded, high.Error + (aRest + bRest)};
+}
+
+// E + sign/E as High + Low, with the bound of the sum as Bound.
+struct QuickValue {
+    Extended High, Low, Bound;
+};
+
+[[gnu::always_inline]] inline QuickValue QuickSum(const DoubleLength& e, Extended sign) {
+    if (e.High >= PlainReciprocal) {
+        const Extended inverse = 1 / e.High;
+        const ExactResult v = internal::FastExactSum(e.High, e.Low + sign * inverse);
+        return {v.Rounded, v.Error, QuickError * (e.High + inverse) + 0x1p-62L * inverse};
+    }
+    const DoubleLength inverse = Divide(1, 0, e.High, e.Low);
+    const ExactResult high = internal::FastExactSum(e.High, sign * inverse.High);
+    return {high.Rounded, high.Error + (e.Low + sign * inverse.Low),
+            QuickError * (e.High + inverse.High) + 0x1p-110L * e.High};
 }
 
 // A pseudo-denormal as the normal number it stands for; any other
@@ -242,6 +281,12 @@ Extended HypCos(const Extended& x) {
             break;
     }
     const Extended a = Abs(x);
+    if (a >= SeriesLimit) {
+        const DoubleLength quick = QuickExponential(a);
+        const QuickValue v = QuickSum(quick, 1);
+        Extended result;
+        if (internal::RoundIfClear(v.High, v.Low, v.Bound, result)) return result * 0.5;
+    }
     const Exponentials e = ExpAndExpMinusOne(a);
     if (a >= SteepLimit) {
         const Extended inverse = 1 / e.Full;
@@ -275,6 +320,14 @@ Extended HypSin(const Extended& x) {
             break;
         case Region::Middle: {
             const Extended a = Abs(x);
+            if (a >= QuickLimit) {
+                const DoubleLength quick = QuickExponential(a);
+                const QuickValue v = QuickSum(quick, -1);
+                if (internal::RoundIfClear(v.High, v.Low, v.Bound, value)) {
+                    value *= 0.5;
+                    break;
+                }
+            }
             const Exponentials e = ExpAndExpMinusOne(a);
             if (a >= SteepLimit) {
                 const Extended inverse = 1 / e.Full;
@@ -312,8 +365,29 @@ Extended HypTan(const Extended& x) {
             break;
     }
     const Extended a = Abs(x);
-    const Exponentials e = ExpAndExpMinusOne(2 * a);
     Extended value;
+    if (a >= QuickLimit) {
+        // The same forms as below on the quick E2, within QuickError of it.
+        const DoubleLength quick = QuickExponential(2 * a);
+        bool decided;
+        if (a >= SteepLimit) {
+            const Extended t = 2 / (quick.High + 1);
+            const ExactResult v = internal::FastExactSum(1, -t);
+            decided = internal::RoundIfClear(v.Rounded, v.Error, (RoundingTwice + QuickError) * t,
+                                             value);
+        } else {
+            const ExactResult minus = internal::FastExactSum(quick.High, -1);
+            const ExactResult m = internal::FastExactSum(minus.Rounded, minus.Error + quick.Low);
+            const ExactResult denominator = internal::FastExactSum(quick.High, 1);
+            const ExactResult d =
+                internal::FastExactSum(denominator.Rounded, denominator.Error + quick.Low);
+            const DoubleLength quotient = Divide(m.Rounded, m.Error, d.Rounded, d.Error);
+            decided = internal::RoundIfClear(quotient.High, quotient.Low,
+                                             QuickError * (1 + quotient.High), value);
+        }
+        if (decided) return SignBit(x) ? -value : value;
+    }
+    const Exponentials e = ExpAndExpMinusOne(2 * a);
     if (a >= SteepLimit) {
         // 1 - t, t = 2 / (E2 + 1) within 2^-62 of it and E2's bound.
         const Extended t = 2 / (e.Full + 1);
