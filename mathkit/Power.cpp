@@ -269,7 +269,7 @@ constexpr Extended ProductError = 0x1p-126L;
 
 // |base|^exponent for a base that is not zero and an exponent that is not
 // zero, both numbers or infinities.
-Extended PowerOfMagnitude(Extended magnitude, Extended exponent) {
+[[gnu::always_inline]] inline Extended PowerOfMagnitude(Extended magnitude, Extended exponent) {
     if (magnitude == 1) return 1;
     if (IsInfinite(magnitude) || IsInfinite(exponent)) {
         // e^(+-inf): above L the overflow stop, below -L the stop too and
