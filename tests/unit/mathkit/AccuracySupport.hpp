@@ -16,7 +16,8 @@
 // printed without failing.
 //
 // CALCULEX_ACCURACY_SCALE=n runs n times as many arguments (tests/README.md).
-// CALCULEX_ACCURACY_LIBRARY=1 also counts how many of the C library's
+// CALCULEX_ACCURACY_EXAMPLES=1 prints the first misrounded arguments of
+// every region. CALCULEX_ACCURACY_LIBRARY=1 also counts how many of the C library's
 // results on the same arguments are misrounded (acosl, asinl, tanl,
 // log10l, coshl, sinhl, tanhl, powl, hypotl; a figure, never a failure).
 
@@ -140,6 +141,14 @@ inline void Report(const char* name, const Worst& worst) {
 
 // ---- Misrounded results ------------------------------------------------------
 
+// CALCULEX_ACCURACY_EXAMPLES=1 prints the first misrounded arguments of the
+// functions not yet correctly rounded as well (those of the others are in
+// the failure message).
+inline bool ShowExamples() {
+    const char* text = std::getenv("CALCULEX_ACCURACY_EXAMPLES");
+    return text != nullptr && *text != '\0' && *text != '0';
+}
+
 // The list of functions (or "Function: region") not yet correctly rounded
 // everywhere, read once: a line per entry, # starts a comment.
 inline const std::vector<std::string>& NotYetCorrect() {
@@ -249,6 +258,9 @@ class Tally {
                                                                : 0.0);
             std::printf("%s\n", tally.Misrounded > 0 && excused ? "  (not yet correctly rounded)"
                                                                 : "");
+            if (excused && ShowExamples())
+                for (const std::string& example : tally.Examples)
+                    std::printf("      %s\n", example.c_str());
             if (tally.Misrounded > 0 && !excused) {
                 std::string examples;
                 for (const std::string& example : tally.Examples) examples += "\n  " + example;

@@ -345,7 +345,7 @@ inline Hardness HardnessOf(Function f, Real x, Real y = 0) {
         // [2^(e-1), 2^e), or 2^-16445 below the normal numbers.
         mpfr_abs(value, value, MPFR_RNDN);
         long bits = 0, usable = 0;
-        bool nearMidpoint = false, zero = mpfr_zero_p(value) != 0;
+        bool nearMidpoint = false, zero = mpfr_zero_p(value) != 0, rest = false, exactZero = false;
         if (!zero) {
             const long e = mpfr_get_exp(value);
             const long ulp = std::max(e - 64, -16445L);
@@ -361,24 +361,30 @@ inline Hardness HardnessOf(Function f, Real x, Real y = 0) {
             if (first) mpfr_sub_ui(fraction, fraction, 1, MPFR_RNDN);
             // fraction now holds the bits after the first bit of the run,
             // as a number in [0, 1): the run goes on while they equal first.
+            rest = mpfr_zero_p(fraction) != 0;
             bits = 1;
             if (first) mpfr_ui_sub(fraction, 1, fraction, MPFR_RNDN);  // ones become zeros
             if (mpfr_zero_p(fraction)) {
                 bits = usable;
             } else {
-                bits += -mpfr_get_exp(fraction);  // leading zeros of the rest
-                // ui_sub turns the rest 111...1 into 2^-k exactly; a rest of
-                // 0111... reads as 0.1000...: the leading zeros counted are right.
+                // The leading zeros of the rest (1 - 0.111... is exact here).
+                bits += -mpfr_get_exp(fraction);
             }
             nearMidpoint = roundingBit != first;
+            exactZero = rest && !first;
         }
         mpfr_clear(value);
         mpfr_clear(fraction);
         if (zero) return hardness;
         if (exact) {
-            hardness.Exact = true;
+            // MPFR's value is the exact value: r is 0 or 1/2 exactly when
+            // nothing follows the rounding bit, and the run is known.
             hardness.NearMidpoint = nearMidpoint;
-            hardness.Bits = 0;
+            if (exactZero) {
+                hardness.Exact = true;
+                return hardness;
+            }
+            hardness.Bits = bits;
             return hardness;
         }
         if (bits < usable - 8 || precision >= 65536) {

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: MIT
+// The hardest cases to round that we know of (HardCaseTable.hpp: what the
+// worst-case search found, the lists published for this format, and the
+// families written down, each with its correctly rounded value or its
+// stop): every function must give the table's value, or stop where the
+// table says it stops. The count of misrounded results is printed per
+// function and source, and fails for a function not on the list of those
+// not yet correctly rounded (AccuracySupport.hpp). Every call runs with
+// the traps on, as a program runs it.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+
+#include "AccuracySupport.hpp"
+#include "HardCaseTable.hpp"
+
+namespace calculex::mathkit {
+namespace {
+
+using namespace accuracy;
+using rounding::Function;
+
+Extended Call(Function f, Extended x, Extended y) {
+    switch (f) {
+        case Function::ArcCos: return ArcCos(x);
+        case Function::ArcSin: return ArcSin(x);
+        case Function::Tangent: return Tangent(x);
+        case Function::CommonLog: return CommonLog(x);
+        case Function::HypCos: return HypCos(x);
+        case Function::HypSin: return HypSin(x);
+        case Function::HypTan: return HypTan(x);
+        case Function::Power: return Power(x, y);
+        case Function::AntiLog: return AntiLog(x, y);
+        case Function::Hypotenuse: return Hypotenuse(x, y);
+        case Function::Factorial: return Factorial(static_cast<std::int32_t>(x));
+    }
+    return 0;
+}
+
+TEST(HardCases, EveryFunctionGivesTheTablesValue) {
+    std::map<Function, Tally> tallies;
+    std::map<Function, long> hardest;
+    for (const hardcases::HardCase& c : hardcases::HardCases) {
+        auto [entry, added] = tallies.try_emplace(c.Which, rounding::NameOf(c.Which));
+        const outcome::Outcome actual = Trapped([&] { return Call(c.Which, c.X, c.Y); });
+        rounding::Expected expected;
+        expected.Rounded = c.Rounded;
+        expected.Outcome = c.Outcome == 'V'   ? rounding::Expected::Value
+                           : c.Outcome == 'S' ? rounding::Expected::Stop
+                                              : rounding::Expected::Either;
+        entry->second.Note(c.Source, c.X, c.Y, actual, expected, 0);
+        if (c.Near == 'M' && c.Bits > hardest[c.Which]) hardest[c.Which] = c.Bits;
+    }
+    for (const auto& [function, tally] : tallies) {
+        std::printf("hardest case next to a midpoint: %ld identical bits after the rounding bit\n",
+                    hardest[function]);
+        tally.Finish();
+    }
+}
+
+}  // namespace
+}  // namespace calculex::mathkit
