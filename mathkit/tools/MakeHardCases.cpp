@@ -56,10 +56,9 @@ Real Previous(Real x) { return std::nextafter(x, -std::numeric_limits<Real>::inf
 
 // x and its two neighbours on each side.
 void Around(std::vector<Case>& cases, Function f, Real x, const std::string& source, Real y = 0) {
-    Real below = x, above = x;
-    for (int i = 0; i < 2; ++i) below = Previous(below);
-    for (int i = 0; i < 5; ++i, below = Next(below)) cases.push_back({f, below, y, source});
-    (void)above;
+    Real at = x;
+    for (int i = 0; i < 2; ++i) at = Previous(at);
+    for (int i = 0; i < 5; ++i, at = Next(at)) cases.push_back({f, at, y, source});
 }
 
 void Families(std::vector<Case>& cases) {

@@ -41,14 +41,18 @@
 //
 // Usage:
 //   search_worst_cases FUNCTION [--exponent Y | --base B] --from X --count K
-//                      [--bits M] [--report R]
+//                      [--bits M] [--report R] [--width W] [--direct 1]
 // FUNCTION is ArcCos, ArcSin, Tangent, CommonLog, HypCos, HypSin, HypTan,
 // Power (with --exponent Y: x^Y over x) or AntiLog (with --base B: B^x
 // over x). X is the first argument (any form strtold reads, 0x8p-3 for
 // example), K the number of consecutive Extended numbers from X (within
-// X's binade), M the threshold (default 44), R the number of identical
-// bits from which a case is printed (default M - 2). Prints one line per
-// case, "Function x [y] bits kind", and a last line with what was covered.
+// X's binade), M the threshold (default 44: every case with at least M
+// identical bits after the rounding bit is found), R the number of
+// identical bits from which a case is printed (default M - 2), W the
+// stretch of one lattice (below). --direct 1 checks every argument with
+// MPFR instead, the check of the search itself. Prints one line per case,
+// "Function x [y] bits kind" (kind: midpoint or extended, the neighbour
+// of the boundary; tie or exact), and a last line with what was covered.
 
 #include <fplll.h>
 #include <gmp.h>
@@ -87,6 +91,12 @@ struct Options {
     int Bits = 44;
     int Report = 42;
     bool Direct = false;  // every argument checked directly: the check of the search itself
+    // The stretches of one lattice: 2^(M/3 + Width) arguments to start
+    // with (halved where the lattice does not settle them). The bound of
+    // the method is about 2^(M/3); where the function's second derivative
+    // is small the lattice settles longer stretches, and 4 measured
+    // quickest.
+    int Width = 4;
 };
 
 // f at a real x (an MPFR number), to the precision of value.
@@ -280,7 +290,6 @@ class Search {
         const double leading = std::fabs(mpfr_get_d(high[Degree + 1], MPFR_RNDN));
         const double error = 4 * leading * 2 * std::pow(static_cast<double>(length) / 4, Degree + 1);
         bool ok = error <= std::ldexp(1.0, -options_.Bits - 3);
-        if (std::getenv("SEARCH_DEBUG")) std::fprintf(stderr, "super %llu len %llu error %g ey %ld\n", (unsigned long long)start, (unsigned long long)length, error, ey);
         if (ok) {
             std::vector<mpfr_t*> low(Degree + 1);
             for (int k = 0; k <= Degree; ++k) low[k] = &high[k];
@@ -297,7 +306,7 @@ class Search {
     // The stretches of 2T inside a super-stretch, T from 2^(Bits/3).
     void Stretches(std::uint64_t start, std::uint64_t length, long ey) {
         const long long centre = static_cast<long long>(start + length / 2);
-        std::uint64_t width = std::uint64_t{1} << std::min<int>(options_.Bits / 3 + widthExtra_, 40);
+        std::uint64_t width = std::uint64_t{1} << std::min<int>(options_.Bits / 3 + options_.Width, 40);
         width = std::min(width, length);
         for (std::uint64_t s = start; s < start + length; s += width)
             Stretch(s, width, static_cast<long long>(s) - centre, ey);
@@ -495,15 +504,12 @@ class Search {
     mpz_t q_[3];
     double interpolationError_ = 0;
     Counts counts_;
-
-  public:
-    int widthExtra_ = std::getenv("SEARCH_WIDTH") ? std::atoi(std::getenv("SEARCH_WIDTH")) : 4;
 };
 
 [[noreturn]] void Usage() {
     std::fprintf(stderr,
                  "usage: search_worst_cases FUNCTION [--exponent Y | --base B] --from X "
-                 "--count K [--bits M] [--report R]\n");
+                 "--count K [--bits M] [--report R] [--width W] [--direct 1]\n");
     std::exit(2);
 }
 
@@ -525,6 +531,8 @@ int main(int argc, char** argv) {
             options.Count = std::strtoull(value, nullptr, 0);
         } else if (name == "--bits") {
             options.Bits = std::atoi(value);
+        } else if (name == "--width") {
+            options.Width = std::atoi(value);
         } else if (name == "--direct") {
             options.Direct = std::atoi(value) != 0;
         } else if (name == "--report") {

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "AccuracySupport.hpp"
 #include "HardCaseTable.hpp"
@@ -39,6 +41,16 @@ Extended Call(Function f, Extended x, Extended y) {
     return 0;
 }
 
+// The region a case counts in: its source, but for the hypotenuse of sides
+// whose squares fall below the normal numbers the sweep's region of that
+// name, which the list of functions not yet correctly rounded may name.
+std::string Region(const hardcases::HardCase& c) {
+    if (c.Which == Function::Hypotenuse && std::fabs(c.X) < 0x1p-8191L &&
+        std::fabs(c.Y) < 0x1p-8191L)
+        return "squares below the normal numbers";
+    return c.Source;
+}
+
 TEST(HardCases, EveryFunctionGivesTheTablesValue) {
     std::map<Function, Tally> tallies;
     std::map<Function, long> hardest;
@@ -50,7 +62,7 @@ TEST(HardCases, EveryFunctionGivesTheTablesValue) {
         expected.Outcome = c.Outcome == 'V'   ? rounding::Expected::Value
                            : c.Outcome == 'S' ? rounding::Expected::Stop
                                               : rounding::Expected::Either;
-        entry->second.Note(c.Source, c.X, c.Y, actual, expected, 0);
+        entry->second.Note(Region(c), c.X, c.Y, actual, expected, 0);
         if (c.Near == 'M' && c.Bits > hardest[c.Which]) hardest[c.Which] = c.Bits;
     }
     for (const auto& [function, tally] : tallies) {
