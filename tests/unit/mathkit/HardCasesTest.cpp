@@ -41,6 +41,25 @@ Extended Call(Function f, Extended x, Extended y) {
     return 0;
 }
 
+// The C library's counterpart, for the figure of its misrounded results
+// (CALCULEX_ACCURACY_LIBRARY=1).
+Counterpart Library(Function f) {
+    switch (f) {
+        case Function::ArcCos: return [](Extended x, Extended) { return std::acos(x); };
+        case Function::ArcSin: return [](Extended x, Extended) { return std::asin(x); };
+        case Function::Tangent: return [](Extended x, Extended) { return std::tan(x); };
+        case Function::CommonLog: return [](Extended x, Extended) { return std::log10(x); };
+        case Function::HypCos: return [](Extended x, Extended) { return std::cosh(x); };
+        case Function::HypSin: return [](Extended x, Extended) { return std::sinh(x); };
+        case Function::HypTan: return [](Extended x, Extended) { return std::tanh(x); };
+        case Function::Power:
+        case Function::AntiLog: return [](Extended b, Extended e) { return std::pow(b, e); };
+        case Function::Hypotenuse: return [](Extended a, Extended b) { return std::hypot(a, b); };
+        case Function::Factorial: return {};
+    }
+    return {};
+}
+
 // The region a case counts in: its source, but for the hypotenuse of sides
 // whose squares fall below the normal numbers the sweep's region of that
 // name, which the list of functions not yet correctly rounded may name.
@@ -55,7 +74,8 @@ TEST(HardCases, EveryFunctionGivesTheTablesValue) {
     std::map<Function, Tally> tallies;
     std::map<Function, long> hardest;
     for (const hardcases::HardCase& c : hardcases::HardCases) {
-        auto [entry, added] = tallies.try_emplace(c.Which, rounding::NameOf(c.Which));
+        auto [entry, added] =
+            tallies.try_emplace(c.Which, rounding::NameOf(c.Which), Library(c.Which));
         const outcome::Outcome actual = Trapped([&] { return Call(c.Which, c.X, c.Y); });
         rounding::Expected expected;
         expected.Rounded = c.Rounded;
