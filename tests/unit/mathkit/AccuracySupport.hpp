@@ -9,7 +9,7 @@
 // against MPFR at 256 bits (at most one unit, for every function), and
 // against the correctly rounded Extended (CorrectRounding.hpp): a result
 // that is not that Extended is misrounded. Each sweep prints, per region,
-// its count of arguments, of misrounded results and the largest error, and
+// its count of results (and of stops), of misrounded results and the largest error, and
 // fails on any misrounded result of a function that is correctly rounded;
 // the functions not yet correctly rounded everywhere are listed in
 // NotYetCorrectlyRounded.txt, one place for all, and their counts are
@@ -185,7 +185,8 @@ using Counterpart = std::function<Extended(Extended, Extended)>;
 
 struct RegionTally {
     std::string Name;
-    long Count = 0;
+    long Count = 0;  // results: the calls that returned
+    long Stops = 0;  // the calls that stopped where the kit's rules stop them
     long Misrounded = 0;
     long LibraryMisrounded = 0;
     long LibraryCount = 0;
@@ -205,15 +206,16 @@ class Tally {
     void Note(const std::string& region, Extended x, Extended y, const outcome::Outcome& actual,
               const rounding::Expected& expected, double error) {
         RegionTally& tally = Find(region);
-        ++tally.Count;
         using rounding::Expected;
         if (actual.Stop != 0) {
+            ++tally.Stops;
             if (expected.Outcome == Expected::Value)
                 ADD_FAILURE() << function_ << Arguments(x, y) << " stopped with " << actual.Stop
                               << ", expected " << rounding::Hex(expected.Rounded) << " ("
                               << region << ")";
             return;
         }
+        ++tally.Count;
         if (expected.Outcome == Expected::Stop) {
             ADD_FAILURE() << function_ << Arguments(x, y) << " returned "
                           << rounding::Hex(actual.Value) << ", expected the stop 205 (" << region
@@ -238,7 +240,7 @@ class Tally {
     // that is not excused.
     void Finish() const {
         std::printf("%s, correct rounding:\n", function_.c_str());
-        std::printf("  %-44s %9s %10s %9s %9s", "region", "arguments", "misrounded", "rate",
+        std::printf("  %-44s %9s %10s %9s %9s", "region", "results", "misrounded", "rate",
                     "max ulp");
         if (library_) std::printf(" %14s", "C library rate");
         std::printf("\n");
@@ -256,6 +258,7 @@ class Tally {
                                                                      tally.LibraryMisrounded) /
                                                                      tally.LibraryCount
                                                                : 0.0);
+            if (tally.Stops > 0) std::printf("  (%ld stops)", tally.Stops);
             std::printf("%s\n", tally.Misrounded > 0 && excused ? "  (not yet correctly rounded)"
                                                                 : "");
             if (excused && ShowExamples())
