@@ -145,7 +145,7 @@ WideValue<N> WideCommonLog(const Extended& x) {
         if (root == 0) break;
         const ExtendedBits bits = BitsOf(root);
         const int biased = bits.SignExponent & 0x7FFF;
-        const Extended half = PowerOfTwo(biased - 16383 - 64);
+        const Extended half = DoublePowerOfTwo(biased - 16383 - 64);
         // Next to a power of two the step towards 0 is half as long.
         const bool power = bits.Mantissa == std::uint64_t{1} << 63;
         const Extended up = power && root < 0 ? half / 2 : half;

@@ -69,6 +69,7 @@
 // and CommonLog declare 2^-94 and 2^-81. Measured: 0.36 of the first form
 // over 2,000,000 arguments (a third within 0.001 of 1).
 
+#include <bit>
 #include <cstdint>
 
 #include "ExactProduct.hpp"
@@ -109,6 +110,14 @@ enum class Encoding { Number, Infinity, QuietNaN, Invalid };
 // 2^n for n in -16382..16383, built from its bits.
 [[gnu::always_inline]] inline Extended PowerOfTwo(int n) {
     return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
+}
+
+// 2^n for n in -1022..1023 as a double, built in a whole-number register:
+// the x87 reads it straight from the one store that left it there, where
+// an Extended built from its two fields (PowerOfTwo) is stored in two
+// parts that the ten-byte load has to wait for.
+[[gnu::always_inline]] inline double DoublePowerOfTwo(int n) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
 }
 
 // x 2^n, exact when the result is a normal number, for any n that keeps
@@ -357,8 +366,12 @@ struct ExpParts {
         return RoundDenormalIfClear(high, low, bound, n, result);
     Extended rounded;
     if (!RoundIfClear(high, low, bound, rounded)) return false;
-    result = n > 16383 ? rounded * PowerOfTwo(n - 16383) * PowerOfTwo(16383)
-                       : rounded * PowerOfTwo(n);
+    if (n >= -1022 && n <= 1023) {
+        result = rounded * DoublePowerOfTwo(n);
+    } else {
+        result = n > 16383 ? rounded * PowerOfTwo(n - 16383) * PowerOfTwo(16383)
+                           : rounded * PowerOfTwo(n);
+    }
     return true;
 }
 

@@ -112,7 +112,7 @@ constexpr Extended SeriesLimit = 0x1.4p-10L;
         return {full.Rounded, full.Error + m.Error, m.Rounded, m.Error, true};
     }
     const internal::ExpParts e = internal::SplitExp(internal::ReduceExp(a, 0));
-    const Extended scale = internal::PowerOfTwo(e.Exponent);
+    const Extended scale = internal::DoublePowerOfTwo(e.Exponent);
     const ExactResult sum = internal::FastExactSum(e.Table, e.High);
     const ExactResult full = internal::FastExactSum(sum.Rounded, sum.Error + e.Low);
     const Extended fullHigh = full.Rounded * scale;
@@ -126,7 +126,7 @@ constexpr Extended SeriesLimit = 0x1.4p-10L;
 // QuickExpError of it, for a below 66.
 [[gnu::always_inline]] inline DoubleLength QuickExponential(Extended a) {
     const internal::QuickExpParts e = internal::QuickExp(internal::ReduceExp(a, 0));
-    const Extended scale = internal::PowerOfTwo(e.Exponent);
+    const Extended scale = internal::DoublePowerOfTwo(e.Exponent);
     return {e.High * scale, e.Low * scale};
 }
 
