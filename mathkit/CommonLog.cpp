@@ -114,6 +114,7 @@ constexpr Extended FarLimit = 11000;
 
 constexpr Extended FarError = 0x1p-94L;
 constexpr Extended NearError = 0x1p-81L;
+constexpr Extended EstimateNearError = 0x1.8p-73L;
 
 // log10 x in long numbers: ln x (ExpLogWide.hpp, within 2^(6 - 64N) of
 // it) times 1/ln 10 (truncated, 2^(1 - 64N)), the product within
@@ -138,8 +139,8 @@ WideValue<N> WideCommonLog(const Extended& x) {
 }
 
 // The nearest Extended to log10 x, from the iterate root next to it.
-[[gnu::always_inline]] inline Extended LastBit(const Extended& x, const LnParts& logarithm,
-                                               Extended root) {
+[[gnu::noinline, gnu::cold]] Extended LastBit(const Extended& x, Extended root) {
+    const LnParts logarithm = LnKernelParts(x);
     const Extended logBound = FarError * Abs(logarithm.Far) + NearError * Abs(logarithm.Near);
     for (int move = 0; move < 3; ++move) {
         if (root == 0) break;
@@ -180,9 +181,9 @@ SecantResult CommonLogSearch(const Extended& x) {
             break;
     }
     if (!(x > 0)) return {Sentinel, 0};
-    // The pieces of ln x, to about 2^-82 of it: the estimate, the residual
-    // and the last bit's test all start from them.
-    const LnParts logarithm = LnKernelParts(x);
+    // The estimate need not be the nearest Extended to the root (the secant
+    // step finds that), only near it: the logarithm to about 2^-74 does.
+    const LnParts logarithm = LnKernelParts<Precision::Estimate>(x);
     // The estimate e: ln x / ln 10 to twice the precision, rounded; rest is
     // what the rounding left, ln x / ln 10 - e.
     const ExactResult product = ExactProduct(logarithm.High, InverseLnTenHigh);
@@ -214,7 +215,27 @@ SecantResult CommonLogSearch(const Extended& x) {
     // ln 1 = 0 exactly, and log10 x is 2^-66 or more away from 0 for every
     // other x.
     if (x == 1) return result;
-    result.Root = LastBit(x, logarithm, result.Root);
+    // Nearly always the iteration ends on the estimate itself, and then
+    // the estimate's rest tells on which side of the midpoints log10 x
+    // lies: e + rest is the logarithm's High + Low times 1/ln 10, so within
+    // the logarithm's bound times 1/ln 10 < 0.44 (Far's 2^-94; Near's, at
+    // this precision, the parts of u^2/2 and of u times u's rest that it
+    // drops, each below 2^-65 u^2 and 2^-64 u^2 with |u| <= 2^-10, so below
+    // 2^-73.4 |u|: declared 1.5 2^-73), and within 2^-118 of e for the
+    // product's roundings and 1/ln 10's representation. Measured: the
+    // logarithm's error at most 2^-74.3 |Near| over 2,000,000 arguments.
+    if (result.Root == estimate) {
+        const ExtendedBits bits = BitsOf(estimate);
+        const Extended half = DoublePowerOfTwo((bits.SignExponent & 0x7FFF) - 16383 - 64);
+        const bool power = bits.Mantissa == std::uint64_t{1} << 63;
+        const Extended up = power && estimate < 0 ? half / 2 : half;
+        const Extended down = power && estimate > 0 ? half / 2 : half;
+        const Extended bound =
+            0.44 * (FarError * Abs(logarithm.Far) + EstimateNearError * Abs(logarithm.Near)) +
+            0x1p-118L * Abs(estimate);
+        if (quotient.Error + bound < up && quotient.Error - bound > -down) return result;
+    }
+    result.Root = LastBit(x, result.Root);
     return result;
 }
 
