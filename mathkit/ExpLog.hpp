@@ -36,17 +36,19 @@
 //                       y - k StepHigh exact; k StepLow and StepLow's own
 //                       error (2^-151 times k < 2^22), yRest's rounding
 //                       into the rest: the reduced argument h + rest within
-//                       2^-113 of y + yRest - k ln 2/256; h + rest summed
-//                       again so that |rest| <= 2^-73.5
+//                       2^-113 of y + yRest - k ln 2/256, |rest| below
+//                       2^-50.9 (yRest up to half an ulp of y); its terms
+//                       rest (1 + h + h^2/2) kept, rest h^3/6 (2^-82) not
 //   the series's cut    below 2^-85 of e^h, coefficients as doubles
 //                       included (proofs/ExpSeries.sollya)
 //   h^2 series          its evaluation within 2^-82 (proofs/ExpSeries.g);
-//                       rest + rest h and the sum into PRest: 2^-84
+//                       rest (1 + h + h^2/2) and the sum into PRest:
+//                       2^-84, and the dropped rest h^3/6 2^-82
 //   the table           2^(j/256) as High + Low within 2^-117
 //   SplitExp            the product Table.High P exact (Dekker), Table.High
 //                       PRest and the sums of the low parts: 3 2^-84
 //   the final sums      Table + High exact, its rest plus Low: 2^-84
-// In all below 2^-80.7 of the value; ExpError declares 2^-80. Measured:
+// In all below 2^-80.2 of the value; ExpError declares 2^-80. Measured:
 // 2^-81.7 over 2,000,000 arguments (half of them within 2 of 0, yRest up
 // to half an ulp of y).
 //
@@ -261,12 +263,8 @@ struct ReducedExp {
     const Extended restOfStep = yRest - kf * StepLow;
     const Extended r0 = y - kf * StepHigh;  // exact
     const ExactResult r = ExactSum(r0, -(kf * StepMiddle));
-    // h + rest as one sum again: yRest (up to half an ulp of y, 2^-51 near
-    // L) would otherwise leave a term rest h^2/2 of up to 2^-71 out of the
-    // series.
-    const ExactResult reduced = ExactSum(r.Rounded, r.Error + restOfStep);
-    const Extended h = reduced.Rounded;
-    const Extended rest = reduced.Error;
+    const Extended h = r.Rounded;
+    const Extended rest = r.Error + restOfStep;
     // e^h - 1 - h = h^2 (1/2! + h/3! + ... + h^5/7!), in two parts that run
     // side by side; the coefficients as doubles, since each term lies
     // 2^-9.5 or more below the one before, so that 53 bits of each are
@@ -277,7 +275,10 @@ struct ReducedExp {
     const Extended h2 = h * h;
     const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
     const Extended series = (0.5 + h * c3) + h2 * upper;
-    return {k >> 8, k & 0xFF, h, (rest + rest * h) + h2 * series};
+    // e^(h + rest) - 1 - h = (e^h - 1 - h) + rest (1 + h + h^2/2 + ...):
+    // rest reaches 2^-51 (half an ulp of y near L), so its terms are kept
+    // up to rest h^2/2; the next, rest h^3/6, is below 2^-82.
+    return {k >> 8, k & 0xFF, h, (rest + rest * (h + 0.5 * h2)) + h2 * series};
 }
 
 // e^y = 2^Exponent (Table + High + Low), Table the power of two from the
