@@ -191,6 +191,25 @@ SecantResult CommonLogSearch(const Extended& x) {
         product.Rounded,
         product.Error + (logarithm.High * InverseLnTenLow + logarithm.Low * InverseLnTenHigh));
     const Extended estimate = quotient.Rounded;
+    // Nearly always the iteration ends on the estimate itself, and then
+    // the estimate's rest tells on which side of the midpoints log10 x
+    // lies: e + rest is the logarithm's High + Low times 1/ln 10, so within
+    // the logarithm's bound times 1/ln 10 < 0.44 (Far's 2^-94; Near's, at
+    // this precision, the parts of u^2/2 and of u times u's rest that it
+    // drops, each below 2^-65 u^2 and 2^-64 u^2 with |u| <= 2^-10, so below
+    // 2^-73.4 |u|: declared 1.5 2^-73), and within 2^-118 of e for the
+    // product's roundings and 1/ln 10's representation. Measured: the
+    // logarithm's error at most 2^-74.3 |Near| over 2,000,000 arguments.
+    // (Found here, before the iteration, so that the logarithm's parts
+    // need not be kept through it.)
+    const Extended bound =
+        0.44 * (FarError * Abs(logarithm.Far) + EstimateNearError * Abs(logarithm.Near)) +
+        0x1p-118L * Abs(estimate);
+    // Only whether the estimate is the answer is kept through the
+    // iteration (a flag, not one more Extended for the x87 to hold).
+    Extended rounded;
+    const bool estimateRounded =
+        RoundIfClear(estimate, quotient.Error, bound, rounded) && rounded == estimate;
     // G = e^w(e) - 1 by the series at Near (which does not wait for the
     // estimate), then a step of e^d - 1 = d from there: w(e) = e ln 10 -
     // Far - FarRest is ln(1 + u) - rest ln 10, so d = w(e) - Near = NearRest
@@ -214,28 +233,8 @@ SecantResult CommonLogSearch(const Extended& x) {
     SecantResult result = SecantSolve(residual, below, estimate, SecantScale::Relative);
     // ln 1 = 0 exactly, and log10 x is 2^-66 or more away from 0 for every
     // other x.
-    if (x == 1) return result;
-    // Nearly always the iteration ends on the estimate itself, and then
-    // the estimate's rest tells on which side of the midpoints log10 x
-    // lies: e + rest is the logarithm's High + Low times 1/ln 10, so within
-    // the logarithm's bound times 1/ln 10 < 0.44 (Far's 2^-94; Near's, at
-    // this precision, the parts of u^2/2 and of u times u's rest that it
-    // drops, each below 2^-65 u^2 and 2^-64 u^2 with |u| <= 2^-10, so below
-    // 2^-73.4 |u|: declared 1.5 2^-73), and within 2^-118 of e for the
-    // product's roundings and 1/ln 10's representation. Measured: the
-    // logarithm's error at most 2^-74.3 |Near| over 2,000,000 arguments.
-    if (result.Root == estimate) {
-        const ExtendedBits bits = BitsOf(estimate);
-        const Extended half = DoublePowerOfTwo((bits.SignExponent & 0x7FFF) - 16383 - 64);
-        const bool power = bits.Mantissa == std::uint64_t{1} << 63;
-        const Extended up = power && estimate < 0 ? half / 2 : half;
-        const Extended down = power && estimate > 0 ? half / 2 : half;
-        const Extended bound =
-            0.44 * (FarError * Abs(logarithm.Far) + EstimateNearError * Abs(logarithm.Near)) +
-            0x1p-118L * Abs(estimate);
-        if (quotient.Error + bound < up && quotient.Error - bound > -down) return result;
-    }
-    result.Root = LastBit(x, result.Root);
+    if (!(estimateRounded && result.Root == estimate) && x != 1)
+        result.Root = LastBit(x, result.Root);
     return result;
 }
 
