@@ -114,7 +114,7 @@ constexpr Extended FarLimit = 11000;
 
 constexpr Extended FarError = 0x1p-94L;
 constexpr Extended NearError = 0x1p-81L;
-constexpr Extended EstimateNearError = 0x1.8p-73L;
+constexpr Extended EstimateNearError = 0x1p-62L;
 
 // log10 x in long numbers: ln x (ExpLogWide.hpp, within 2^(6 - 64N) of
 // it) times 1/ln 10 (truncated, 2^(1 - 64N)), the product within
@@ -196,14 +196,16 @@ SecantResult CommonLogSearch(const Extended& x) {
     // lies: e + rest is the logarithm's High + Low times 1/ln 10, so within
     // the logarithm's bound times 1/ln 10 < 0.44 (Far's 2^-94; Near's, at
     // this precision, the parts of u^2/2 and of u times u's rest that it
-    // drops, each below 2^-65 u^2 and 2^-64 u^2 with |u| <= 2^-10, so below
-    // 2^-73.4 |u|: declared 1.5 2^-73), and within 2^-118 of e for the
-    // product's roundings and 1/ln 10's representation. Measured: the
-    // logarithm's error at most 2^-74.3 |Near| over 2,000,000 arguments.
+    // drops, each below 2^-65 u^2 and 2^-64 u^2, and the full series' own
+    // (2^-62 u^2 + 2^-110) |u|: below (2^-62 |Near| + 2^-100) |Near|), and
+    // within 2^-118 of e for the product's roundings and 1/ln 10's
+    // representation. Measured: the logarithm's error at most 2^-74.3
+    // |Near| over 2,000,000 arguments with |u| up to 2^-10.
     // (Found here, before the iteration, so that the logarithm's parts
     // need not be kept through it.)
+    const Extended near = Abs(logarithm.Near);
     const Extended bound =
-        0.44 * (FarError * Abs(logarithm.Far) + EstimateNearError * Abs(logarithm.Near)) +
+        0.44 * (FarError * Abs(logarithm.Far) + near * (EstimateNearError * near + 0x1p-100L)) +
         0x1p-118L * Abs(estimate);
     // Only whether the estimate is the answer is kept through the
     // iteration (a flag, not one more Extended for the x87 to hold).

@@ -63,13 +63,18 @@
 //                       (proofs/LnSeries.g); the series's cut 2^-86.5
 //                       (proofs/ExpSeries.sollya); the sums of the small
 //                       parts 2^-84.6: below 2^-82 of |Near| (|Near| is at
-//                       least 0.9995 |u|)
+//                       least 0.9995 |u|). Each of these but the cut is a
+//                       rounding of a term of size u^2 or below, so the
+//                       bound shrinks with u: below (2^-62 u^2 + 2^-110)
+//                       |Near| (Power uses this form)
 //   High + Low          the last sums' roundings below 2^-104 absolute
 //                       when Far is not 0 (then within 2^-95 |Far|), and
 //                       within the series' bound when it is
 // so |High + Low - ln x| < 2^-95 |Far| + 2^-82 |Near| with room; Power
-// and CommonLog declare 2^-94 and 2^-81. Measured: 0.36 of the first form
-// over 2,000,000 arguments (a third within 0.001 of 1).
+// and CommonLog declare 2^-94 and 2^-81 (Power 2^-94 and 2^-61 Near^2 +
+// 2^-100). Measured: 0.36 of the first form over 2,000,000 arguments (a
+// third within 0.001 of 1), 0.60 of the second over 3,000,000 (two thirds
+// within 2^-4 of 1, down to 2^-64).
 
 #include <bit>
 #include <cstdint>

@@ -10,7 +10,8 @@
 // computed one rounds the same.
 //
 // Error: the exponential's 2^-80 (ExpLog.hpp), and y's error carried into
-// the power: |exponent| times the logarithm's (2^-94 |Far| + 2^-81 |Near|),
+// the power: |exponent| times the logarithm's (2^-94 |Far| + (2^-61 Near^2
+// + 2^-100) |Near|),
 // plus the rounding of the product's low part (2^-126 |y|). Nearly every
 // argument passes the test (all but 2 in 100,000 on the benchmark's
 // arguments); the others take the accurate path: the exact and half-way
@@ -259,11 +260,14 @@ internal::WideValue<N> WidePower(Extended magnitude, Extended exponent) {
     return AccuratePower(magnitude, exponent);
 }
 
-// The relative error of the kernel's logarithm, ln|base| = Far + Near
-// (ExpLog.hpp): below 2^-95 of |Far| (the table and m ln 2) and 2^-82 of
-// |Near| (the series); the bounds here have room over both.
+// The error of the kernel's logarithm, ln|base| = Far + Near (ExpLog.hpp):
+// below 2^-95 of |Far| (the table and m ln 2) and (2^-62 Near^2 + 2^-110)
+// of |Near| (the series: every rounding there is of a term of size u^2 or
+// below); the bounds here have room over both, and keep the bound small
+// for bases next to 1.
 constexpr Extended FarError = 0x1p-94L;
-constexpr Extended NearError = 0x1p-81L;
+constexpr Extended NearSquareError = 0x1p-61L;
+constexpr Extended NearError = 0x1p-100L;
 // The rounding of the product's low part, relative to y.
 constexpr Extended ProductError = 0x1p-126L;
 
@@ -295,8 +299,10 @@ constexpr Extended ProductError = 0x1p-126L;
     }
     // y's error, relative to the power: the logarithm's times the
     // exponent, and the product's.
+    const Extended near = Abs(logarithm.Near);
     const Extended extra =
-        Abs(exponent) * (FarError * Abs(logarithm.Far) + NearError * Abs(logarithm.Near)) +
+        Abs(exponent) * (FarError * Abs(logarithm.Far) +
+                         near * (NearError + NearSquareError * (near * near))) +
         ProductError * Abs(y.Rounded);
     Extended result;
     if (internal::ExpIfClear(y.Rounded, y.Error, 1.03 * extra, result)) return result;

@@ -2,8 +2,10 @@
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // HypCos, HypSin and HypTan are correctly rounded (the nearest Extended,
-// ties to even): measured against MPFR, every one of 1,000,000 arguments
-// each over -L..L, -3..3, tiny arguments and the changes of method. Against
+// ties to even): measured against MPFR, every one of 22,000,017 arguments
+// each (at least 1,000,000 in every region: -L..L, -3..3, -1..1, tiny
+// arguments, the changes of method, next to L) and of the hard-case
+// table. Against
 // 256-bit arithmetic over their whole domains: at most 0.500 (Hypotenuse,
 // where the squares are normal) and 0.5 (Factorial) units in the last
 // place.
