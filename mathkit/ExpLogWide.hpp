@@ -148,7 +148,7 @@ WideValue<N> WideExp(const WideNumber<N>& y, int yError) {
         if (y.Negative) estimate = -estimate;
     }
     const double scaled = estimate * 1.4426950408889634;
-    const long k = static_cast<long>(scaled + (scaled >= 0 ? 0.5 : -0.5));
+    const auto k = static_cast<std::int64_t>(scaled + (scaled >= 0 ? 0.5 : -0.5));
     constexpr int M = N + 1;
     WideNumber<M> kLnTwo =
         MultiplySmall(FromConstant<M>(WideLnTwo), static_cast<std::uint64_t>(k < 0 ? -k : k));

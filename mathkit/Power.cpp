@@ -134,31 +134,31 @@ bool ExactPower(Extended magnitude, Extended exponent, Extended& result) {
     const int zeros = __builtin_ctzll(odd);
     odd >>= zeros;
     // magnitude = odd 2^p
-    const long p = static_cast<long>(biased) - 16383 - 63 + zeros;
+    const std::int64_t p = static_cast<std::int64_t>(biased) - 16383 - 63 + zeros;
     bits = BitsOf(exponent);
     const bool negative = (bits.SignExponent & 0x8000u) != 0;
     std::uint64_t whole = bits.Mantissa;
     const int exponentZeros = __builtin_ctzll(whole);
     whole >>= exponentZeros;
     // exponent = +-whole 2^scale
-    const long scale = static_cast<long>(bits.SignExponent & 0x7FFF) - 16383 - 63 + exponentZeros;
+    const std::int64_t scale = static_cast<std::int64_t>(bits.SignExponent & 0x7FFF) - 16383 - 63 + exponentZeros;
     if (odd == 1) {
         // 2^(p e): p e whole?
-        long n = 0;
+        std::int64_t n = 0;
         if (scale >= 0) {
             if (scale > 40 || (whole >> (40 - scale)) != 0) {
-                n = p > 0 ? 1L << 40 : -(1L << 40);  // far outside the range either way
+                n = p > 0 ? std::int64_t{1} << 40 : -(std::int64_t{1} << 40);  // far outside the range either way
             } else {
-                n = p * static_cast<long>(whole << scale);
+                n = p * static_cast<std::int64_t>(whole << scale);
             }
         } else {
             if (scale < -20) return false;
-            const long divisor = 1L << -scale;
+            const std::int64_t divisor = std::int64_t{1} << -scale;
             if (p % divisor != 0) return false;
             if (whole > (std::uint64_t{1} << 40)) {
-                n = p > 0 ? 1L << 40 : -(1L << 40);
+                n = p > 0 ? std::int64_t{1} << 40 : -(std::int64_t{1} << 40);
             } else {
-                n = (p / divisor) * static_cast<long>(whole);
+                n = (p / divisor) * static_cast<std::int64_t>(whole);
             }
         }
         if (negative) n = -n;
@@ -177,15 +177,15 @@ bool ExactPower(Extended magnitude, Extended exponent, Extended& result) {
     }
     if (negative) return false;
     std::uint64_t root = odd;
-    long power = 0;  // the whole exponent of root
-    long twos = p;   // root^power 2^twos is the result
+    std::int64_t power = 0;  // the whole exponent of root
+    std::int64_t twos = p;   // root^power 2^twos is the result
     if (scale >= 0) {
         if (scale > 6 || whole > 64) return false;
-        power = static_cast<long>(whole << scale);
+        power = static_cast<std::int64_t>(whole << scale);
     } else {
-        const long q = -scale;
-        if (q > 5 || p % (1L << q) != 0) return false;
-        for (long i = 0; i < q; ++i) {
+        const std::int64_t q = -scale;
+        if (q > 5 || p % (std::int64_t{1} << q) != 0) return false;
+        for (std::int64_t i = 0; i < q; ++i) {
             // The whole square root, if root is a square.
             auto candidate = static_cast<std::uint64_t>(SquareRoot(static_cast<Extended>(root)));
             while (candidate > 0 && internal::MultiplyWords(candidate, candidate).High != 0)
@@ -199,15 +199,15 @@ bool ExactPower(Extended magnitude, Extended exponent, Extended& result) {
         }
         twos = p >> q;
         if (whole > 64) return false;
-        power = static_cast<long>(whole);
+        power = static_cast<std::int64_t>(whole);
     }
     // root^power, while it has at most 65 bits.
     WideNumber<2> value = internal::WideFromInteger<2>(1);
-    for (long i = 0; i < power; ++i) {
+    for (std::int64_t i = 0; i < power; ++i) {
         value = internal::MultiplySmall(value, root);
         if (value.Exponent > 65) return false;
     }
-    const long shift = twos * power;
+    const std::int64_t shift = twos * power;
     if (shift > 20000) {
         result = internal::RaiseOverflow();
         return true;

@@ -20,6 +20,7 @@
 
 #include "AccuracySupport.hpp"
 #include "ExpLog.hpp"
+#include "WideNumber.hpp"
 
 namespace calculex::mathkit {
 namespace {
@@ -355,19 +356,23 @@ TEST(Accuracy, PowerExactAndMidpointResults) {
     long midpoints = 0;
     const char* region = "exact and half-way powers";
     for (std::uint64_t c = 3; c < 8000; c += 2) {
-        unsigned __int128 power = 1;
+        // C^E as High 2^64 + Low, in whole numbers of 64 bits.
+        std::uint64_t high = 0, low = 1;
         for (int e = 1; e <= 41; ++e) {
-            power *= c;
-            if (power >> 65 != 0) break;
-            if (power >> 64 != 0) ++midpoints;
-            unsigned __int128 base = c;
-            for (int j = 0; j <= 5 && base >> 64 == 0; ++j) {
-                const Extended b = static_cast<Extended>(static_cast<std::uint64_t>(base));
+            const internal::WordPair product = internal::MultiplyWords(low, c);
+            high = high * c + product.High;
+            low = product.Low;
+            if (high > 1) break;  // 66 bits or more
+            if (high == 1) ++midpoints;
+            std::uint64_t base = c;
+            for (int j = 0; j <= 5; ++j) {
+                const Extended b = static_cast<Extended>(base);
                 const Extended exponent = std::ldexp(static_cast<Extended>(e), -j);
                 CheckPower("Power", region, b, exponent, worst, tally, PowerByReference);
                 CheckPower("Power", region, std::ldexp(b, -(3 << j)), exponent, worst, tally,
                            PowerByReference);
                 if (j == 0) CheckPower("Power", region, -b, exponent, worst, tally, PowerByReference);
+                if (internal::MultiplyWords(base, base).High != 0) break;
                 base *= base;
             }
         }
