@@ -91,6 +91,8 @@ constexpr Extended FarLimit = 11000;
 
 }  // namespace
 
+namespace {
+
 // ---- The last bit ---------------------------------------------------------
 //
 // The secant iteration ends on an Extended next to the root; which
@@ -168,6 +170,8 @@ WideValue<N> WideCommonLog(const Extended& x) {
     }
     return AccurateCommonLog(x);
 }
+
+}  // namespace
 
 SecantResult CommonLogSearch(const Extended& x) {
     switch (Classify(x)) {
