@@ -23,7 +23,10 @@ RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
                 libprimecount-dev man-db ncurses-bin locales
-DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
+# make deb: debhelper and the package's test build dependencies (the
+# package builds with its tests), lintian and blhc, faketime for the second
+# build of the reproducibility check, libabigail's tools for the ABI check.
+DEB_PACKAGES  = $(TEST_PACKAGES) debhelper dpkg-dev git lintian blhc faketime abigail-tools xz-utils
 
 .PHONY: run test deb deps-run deps-test deps-deb clean
 

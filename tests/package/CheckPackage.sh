@@ -18,7 +18,7 @@ set -eu
 build=$1
 source=$2
 libdir=${3:-lib}
-docdir=${4:-share/doc/Calculex}
+docdir=${4:-share/doc/calculex}
 example=$source/examples
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,7 +81,7 @@ done
 for program in funcshow matshow convshow install; do
     launcher=$prefix/bin/calculex-$program
     [ -x "$launcher" ] || fail "missing bin/calculex-$program"
-    "$launcher" --version </dev/null | grep -q "^$program (Calculex) " || fail "$launcher --version"
+    "$launcher" --version </dev/null | grep -q "^calculex-$program (Calculex) " || fail "$launcher --version"
     [ -f "$prefix/share/man/man1/calculex-$program.1" ] || fail "missing the manual page of calculex-$program"
 done
 [ -f "$prefix/share/man/man7/calculex.7" ] || fail "missing calculex(7)"
@@ -114,9 +114,13 @@ cmake --install "$work/subdirectory" --prefix "$shared" >/dev/null
 PKG_CONFIG_PATH=$shared/$multiarch/pkgconfig
 flags=$(pkg-config --cflags --libs calculex-mathkit)
 case "$flags" in
-    *"-I$PKG_CONFIG_PATH/../../../include "*"-L$PKG_CONFIG_PATH/../../../$multiarch "*) ;;
+    *"-I$shared/include "*"-L$shared/$multiarch "*) ;;
     *) fail "pkg-config under $multiarch gives: $flags" ;;
 esac
+# The shared libraries export the documented API alone, and only the
+# documented headers are installed.
+sh "$source/tests/package/CheckExports.sh" "$shared" "$multiarch" "$source/README.md" ||
+    fail "the shared libraries export or install more or less than the documented API"
 # shellcheck disable=SC2046
 g++ -std=c++23 -o "$work/shared-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
 LD_LIBRARY_PATH=$shared/$multiarch check "$work/shared-example"
