@@ -9,6 +9,7 @@
 #                             as the demos and the installer expect them
 #   bin/calculex-*            launchers that start a program from that folder
 #   share/man/man1, man7      the programs' manual pages and the kits' (calculex(7))
+#   share/bash-completion/, share/zsh/site-functions/   the programs' shell completions
 #   share/doc/calculex/       README.md, INSTALLER.md, NEWS, LICENSE (the DOCDIR)
 # LIBDIR is lib, or lib/x86_64-linux-gnu and the like on a multiarch system.
 # The programs themselves never go into bin/ under their own names: a
@@ -176,6 +177,16 @@ if(CALCULEX_PROGRAMS)
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
     # The README's pictures, where its links look for them.
     install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+    # Shell completions of the launchers' two options: bash's under each
+    # command's name, where bash-completion loads it on first use; zsh's in
+    # the folder its fpath has (Debian's: share/zsh/vendor-completions).
+    set(CALCULEX_ZSH_COMPLETION_DIR ${CMAKE_INSTALL_DATAROOTDIR}/zsh/site-functions
+        CACHE PATH "Where zsh's completion functions go")
+    foreach(program funcshow matshow convshow install)
+        install(FILES ${PROJECT_SOURCE_DIR}/docs/completions/calculex.bash
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME calculex-${program})
+    endforeach()
+    install(FILES ${PROJECT_SOURCE_DIR}/docs/completions/_calculex DESTINATION ${CALCULEX_ZSH_COMPLETION_DIR})
 endif()
 
 file(GLOB CALCULEX_MAN_PAGES_7 ${PROJECT_SOURCE_DIR}/docs/man/*.7)

@@ -85,6 +85,13 @@ for program in funcshow matshow convshow install; do
     [ -f "$prefix/share/man/man1/calculex-$program.1" ] || fail "missing the manual page of calculex-$program"
 done
 [ -f "$prefix/share/man/man7/calculex.7" ] || fail "missing calculex(7)"
+# The bash completion offers the two options.
+completion=$prefix/share/bash-completion/completions/calculex-matshow
+[ -f "$completion" ] || fail "missing the bash completion of calculex-matshow"
+offered=$(bash -c '. "$1"; COMP_WORDS=(calculex-matshow --v); COMP_CWORD=1; _calculex; echo "${COMPREPLY[*]}"' \
+    sh "$completion")
+[ "$offered" = "--version" ] || fail "the bash completion offers \"$offered\" for --v"
+[ -f "$prefix/share/zsh/site-functions/_calculex" ] || fail "missing the zsh completion"
 for document in README.md INSTALLER.md NEWS LICENSE; do
     [ -f "$prefix/$docdir/$document" ] || fail "missing $docdir/$document"
 done
