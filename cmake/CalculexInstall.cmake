@@ -181,7 +181,7 @@ if(CALCULEX_PROGRAMS)
     # command's name, where bash-completion loads it on first use; zsh's in
     # the folder its fpath has (Debian's: share/zsh/vendor-completions).
     set(CALCULEX_ZSH_COMPLETION_DIR ${CMAKE_INSTALL_DATAROOTDIR}/zsh/site-functions
-        CACHE PATH "Where zsh's completion functions go")
+        CACHE STRING "Where zsh's completion functions go, under the prefix")
     foreach(program funcshow matshow convshow install)
         install(FILES ${PROJECT_SOURCE_DIR}/docs/completions/calculex.bash
             DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions RENAME calculex-${program})

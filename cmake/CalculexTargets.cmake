@@ -120,10 +120,7 @@ function(calculex_program)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} calculex_command_line)
-    # Linked as a position-independent executable (-pie), as the
-    # distributions' hardening asks.
-    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CALCULEX_DIST_DIR}
-        POSITION_INDEPENDENT_CODE ON)
+    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CALCULEX_DIST_DIR})
 endfunction()
 
 # calculex_test(NAME name SOURCES ... [LIBS ...] [LABELS ...])

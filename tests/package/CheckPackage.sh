@@ -4,11 +4,13 @@
 #   1. this build installed into a fresh prefix: the example program built
 #      against it with CMake (find_package with components) and with
 #      pkg-config, and the README's small program with the command the
-#      README gives; the programs, launchers, manual pages and documents in
-#      place; the uninstall script removes it all again;
+#      README gives; the programs, launchers, manual pages, documents and
+#      completions in place; CPack's source archive without build folders;
+#      the uninstall script removes it all again;
 #   2. the source tree as a subproject through add_subdirectory, with
 #      shared libraries, installed on request under a multiarch libdir
-#      (lib/x86_64-linux-gnu), where pkg-config and CMake find it;
+#      (lib/x86_64-linux-gnu), where pkg-config and CMake find it, and
+#      which exports the documented API alone (CheckExports.sh);
 #   3. the source tree through FetchContent with static libraries, with the
 #      tests asked for and GoogleTest missing.
 # The example runs plainly and on the console in a pseudo-terminal.
@@ -95,6 +97,14 @@ offered=$(bash -c '. "$1"; COMP_WORDS=(calculex-matshow --v); COMP_CWORD=1; _cal
 for document in README.md INSTALLER.md NEWS LICENSE; do
     [ -f "$prefix/$docdir/$document" ] || fail "missing $docdir/$document"
 done
+
+# The source archive of CPack (the target package_source) holds the
+# sources alone: no build folder, wherever it lies, and no git folder.
+cpack --config "$build/CPackSourceConfig.cmake" -B "$work/cpack" >/dev/null
+packed=$(tar -tzf "$work/cpack/calculex-"*.tar.gz)
+echo "$packed" | grep -q '/CMakeLists.txt$' || fail "CPack's source archive holds no CMakeLists.txt"
+leaked=$(echo "$packed" | grep -E '/CMakeCache\.txt$|/\.git/' || true)
+[ -z "$leaked" ] || fail "CPack's source archive holds build or git files: $leaked"
 
 # What the target "uninstall" runs.
 cmake -DMANIFEST="$build/install_manifest.txt" -P "$source/cmake/Uninstall.cmake" >/dev/null
