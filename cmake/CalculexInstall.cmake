@@ -206,8 +206,10 @@ endif()
 # the version control's folder and without any build folder.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME calculex-${PROJECT_VERSION})
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/\\.git$" "/\\.cache/" "/build[^/]*/" "/obj-[^/]*/"
-    "/compile_commands\\.json$" "^${PROJECT_BINARY_DIR}/")
+# (Regular expressions, written without backslashes: CPack writes them
+# into a file of its own that is read again.)
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/[.]cache/" "/build[^/]*/" "/obj-[^/]*/"
+    "/compile_commands[.]json$" "^${PROJECT_BINARY_DIR}/")
 set(CPACK_PACKAGE_NAME calculex)
 set(CPACK_PACKAGE_VENDOR "Halvernook")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculex: console, math, matrix and conversion kits")
