@@ -42,10 +42,10 @@ namespace {
 // The search, inlined into both callers: a result that comes back through
 // memory waits for it.
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
-    if (std::isnan(x)) return {RaiseInvalid(), 0};
+    if (IsNaN(x)) return {RaiseInvalid(), 0};
     constexpr Extended BandStart = 0.99999999L;
     constexpr Extended BandEnd = 0.9999999999999L;
-    const Extended magnitude = std::fabs(x);
+    const Extended magnitude = Abs(x);
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
     if (magnitude < 0.5L) {

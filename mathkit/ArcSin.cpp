@@ -41,11 +41,11 @@ namespace {
 // The search, inlined into both callers: a result that comes back through
 // memory waits for it.
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
-    if (std::isnan(x)) return {RaiseInvalid(), 0};
+    if (IsNaN(x)) return {RaiseInvalid(), 0};
     constexpr Extended LowerLimit = -0.99999998L;
     if (x < LowerLimit) return {Sentinel, 0};
-    if (std::fabs(x) > 1) return {Sentinel, 0};
-    const Extended magnitude = std::fabs(x);
+    if (Abs(x) > 1) return {Sentinel, 0};
+    const Extended magnitude = Abs(x);
     constexpr Extended HalfAngleStart = 0.85L;
     SecantResult result;
     if (magnitude < HalfAngleStart) {

@@ -77,7 +77,7 @@ constexpr Extended FarLimit = 11000;
 [[gnu::noinline, gnu::cold]] Extended FarResidual(const Extended& x, Extended t) {
     const LnParts logarithm = LnKernelParts(x);
     const DoubleLength w = Exponent(logarithm, t);
-    if (std::fabs(w.High) <= 0x1p-8L) {
+    if (Abs(w.High) <= 0x1p-8L) {
         const DoubleLength growth = ExpMinusOne(w);
         return (logarithm.U - growth.High) + (logarithm.URest - growth.Low);
     }
@@ -95,7 +95,7 @@ SecantResult CommonLogSearch(const Extended& x) {
         case Encoding::QuietNaN:
             return {x, 0};
         case Encoding::Infinity:
-            return {std::signbit(x) ? Sentinel : x, 0};
+            return {SignBit(x) ? Sentinel : x, 0};
         case Encoding::Number:
             break;
     }
@@ -123,13 +123,13 @@ SecantResult CommonLogSearch(const Extended& x) {
     const Extended* argument = &x;
     auto residual = [estimate, atEstimate, g, argument](Extended t) {
         const Extended d = t - estimate;
-        if (!(std::fabs(d) <= NearLimit)) return FarResidual(*argument, t);
+        if (!(Abs(d) <= NearLimit)) return FarResidual(*argument, t);
         // e^w(t) - 1 = G + (1 + G) q, q = 10^d - 1.
         const Extended step = d * LnTenHigh;
         const Extended q = step * (1 + step * (0.5 + step * ((1.0 / 6) + step * (1.0 / 24))));
         return (atEstimate - q) - g * q;
     };
-    const Extended below = estimate - std::fabs(estimate) * 0x1p-40L;
+    const Extended below = estimate - Abs(estimate) * 0x1p-40L;
     return SecantSolve(residual, below, estimate, SecantScale::Relative);
 }
 

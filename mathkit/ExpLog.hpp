@@ -27,7 +27,6 @@
 // precision.
 
 #include <cstdint>
-#include <cstring>
 
 #include "ExactProduct.hpp"
 #include "ExpLogTables.hpp"
@@ -39,26 +38,6 @@
 namespace calculex::mathkit::internal {
 
 // ---- The 80-bit encodings -----------------------------------------------
-
-struct ExtendedBits {
-    std::uint64_t Mantissa;      // with the explicit integer bit on top
-    std::uint16_t SignExponent;  // the sign bit, then 15 bits of biased exponent
-};
-
-[[gnu::always_inline]] inline ExtendedBits BitsOf(const Extended& x) {
-    ExtendedBits bits;
-    std::memcpy(&bits.Mantissa, &x, sizeof bits.Mantissa);
-    std::memcpy(&bits.SignExponent, reinterpret_cast<const char*>(&x) + sizeof bits.Mantissa,
-                sizeof bits.SignExponent);
-    return bits;
-}
-
-[[gnu::always_inline]] inline Extended FromBits(std::uint64_t mantissa, std::uint16_t signExponent) {
-    Extended x = 0;
-    std::memcpy(&x, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char*>(&x) + sizeof mantissa, &signExponent, sizeof signExponent);
-    return x;
-}
 
 // What an argument is, told from its bits alone (no floating-point
 // operation, so nothing traps):

@@ -50,7 +50,7 @@ enum class Region { Special, Tiny, Middle, Large };
 // Tiny below 2^-32, Large from large on, Middle between.
 [[gnu::always_inline]] inline Region Screen(const Extended& x, Extended large) {
     if (internal::Classify(x) != Encoding::Number) return Region::Special;
-    const Extended a = std::fabs(x);
+    const Extended a = Abs(x);
     if (a > internal::LargestExponent) return Region::Special;
     if (a < TinyLimit) return Region::Tiny;
     return a < large ? Region::Middle : Region::Large;
@@ -132,11 +132,11 @@ Extended HypCos(const Extended& x) {
         case Region::Tiny:
             return 1;
         case Region::Large:
-            return internal::ExpKernel(std::fabs(x), 0) / 2;
+            return internal::ExpKernel(Abs(x), 0) / 2;
         case Region::Middle:
             break;
     }
-    const Extended a = std::fabs(x);
+    const Extended a = Abs(x);
     const Exponentials e = ExpAndExpMinusOne(a);
     if (a >= SteepLimit) return (e.Full + (e.FullRest + 1 / e.Full)) / 2;
     const DoubleLength inverse = Divide(1, 0, e.Full, e.FullRest);
@@ -149,15 +149,15 @@ Extended HypSin(const Extended& x) {
         case Region::Special: {
             // With the traps off the overflow gives an infinity of x's sign.
             const Extended special = Special(x);
-            return std::isinf(special) && std::signbit(x) ? -special : special;
+            return IsInfinite(special) && SignBit(x) ? -special : special;
         }
         case Region::Tiny:
             return x;
         case Region::Large:
-            value = internal::ExpKernel(std::fabs(x), 0) / 2;
+            value = internal::ExpKernel(Abs(x), 0) / 2;
             break;
         case Region::Middle: {
-            const Extended a = std::fabs(x);
+            const Extended a = Abs(x);
             const Exponentials e = ExpAndExpMinusOne(a);
             if (a >= SteepLimit) {
                 value = (e.Full - (1 / e.Full - e.FullRest)) / 2;
@@ -168,7 +168,7 @@ Extended HypSin(const Extended& x) {
             break;
         }
     }
-    return std::signbit(x) ? -value : value;
+    return SignBit(x) ? -value : value;
 }
 
 Extended HypTan(const Extended& x) {
@@ -179,27 +179,27 @@ Extended HypTan(const Extended& x) {
             const Extended special = Special(x);
             if (internal::Classify(x) != Encoding::Number && internal::Classify(x) != Encoding::Infinity)
                 return special;
-            return std::signbit(x) ? -1 : 1;
+            return SignBit(x) ? -1 : 1;
         }
         case Region::Tiny:
             return x;
         case Region::Large:
-            return std::signbit(x) ? -1 : 1;
+            return SignBit(x) ? -1 : 1;
         case Region::Middle:
             break;
     }
-    const Extended a = std::fabs(x);
+    const Extended a = Abs(x);
     const Exponentials e = ExpAndExpMinusOne(2 * a);
     if (a >= SteepLimit) {
         const Extended value = 1 - 2 / (e.Full + 1);
-        return std::signbit(x) ? -value : value;
+        return SignBit(x) ? -value : value;
     }
     // M2 + 2 = E2 + 1, the sum exact as it stands (E2 > 1).
     const ExactResult denominator = internal::FastExactSum(e.Full, 1);
     const ExactResult d = internal::FastExactSum(denominator.Rounded, denominator.Error + e.FullRest);
     const DoubleLength quotient = Divide(e.Minus, e.MinusRest, d.Rounded, d.Error);
     const Extended value = quotient.High + quotient.Low;
-    return std::signbit(x) ? -value : value;
+    return SignBit(x) ? -value : value;
 }
 
 }  // namespace calculex::mathkit

@@ -45,12 +45,12 @@ constexpr Extended SmallestNormal = 0x8p-16385L;
 }  // namespace
 
 Extended Hypotenuse(const Extended& a, const Extended& b) {
-    if (std::isnan(a) || std::isnan(b)) return internal::RaiseInvalid();
+    if (IsNaN(a) || IsNaN(b)) return internal::RaiseInvalid();
     const Extended squareA = a * a;
     const Extended squareB = b * b;
     const Extended sum = squareA + squareB;
-    if (!std::isfinite(sum)) return sum;
-    const Extended root = std::sqrt(sum);
+    if (!IsFinite(sum)) return sum;
+    const Extended root = SquareRoot(sum);
     // A sum below the normal numbers has lost digits already, and a sum
     // of 0 has no root to correct: the root as it is.
     if (sum < SmallestNormal) return root;

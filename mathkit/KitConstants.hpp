@@ -24,22 +24,8 @@ inline constexpr Extended HalfPiRest = PiRest / 2;
 // largest argument whose exponential is finite.
 inline constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;
 
-// Makes the overflow stop fire here: an Extended overflow with the traps on.
-// With the traps off (never in a program) the overflow gives infinity.
-[[gnu::noinline]] inline Extended RaiseOverflow() {
-    volatile Extended largest = 0xf.fffffffffffffffp+16380L;
-    volatile Extended product = largest * largest;
-    fp::RaisePending();
-    return product;
-}
-
-// Makes the invalid-operation stop fire here (207), as for an argument
-// that is not a number. With the traps off it gives a NaN.
-[[gnu::noinline]] inline Extended RaiseInvalid() {
-    volatile Extended zero = 0;
-    volatile Extended quotient = zero / zero;
-    fp::RaisePending();
-    return quotient;
-}
+// The kit's faults, raised where they belong (calculex/FloatingPoint.hpp).
+using fp::RaiseInvalid;
+using fp::RaiseOverflow;
 
 }  // namespace calculex::mathkit::internal

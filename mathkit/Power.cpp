@@ -63,9 +63,9 @@ struct Wholeness {
 // below the units' bit are all 0. The units' bit is the parity, as the
 // exponent rounded to a 32-bit integer would give it (OddSign).
 Wholeness IsWholeNumber(Extended e) {
-    const Extended magnitude = std::fabs(e);
+    const Extended magnitude = Abs(e);
     if (!(magnitude < WholeNumberBound) || magnitude < 1) return {false, false};
-    const internal::ExtendedBits bits = internal::BitsOf(e);
+    const ExtendedBits bits = BitsOf(e);
     const int units = 63 - ((bits.SignExponent & 0x7FFF) - 16383);  // 33..63
     const bool whole = (bits.Mantissa << (64 - units)) == 0;
     return {whole, whole && ((bits.Mantissa >> units) & 1) != 0};
@@ -84,7 +84,7 @@ constexpr Extended Resolution = 0x1p-66L;
 // |y + yRest| > L, L = LargestExponent + LargestExponentRest, to within
 // the resolution.
 bool OutsideRange(Extended y, Extended yRest) {
-    const Extended magnitude = std::fabs(y);
+    const Extended magnitude = Abs(y);
     if (magnitude < internal::LargestExponent) return false;
     if (magnitude > 2 * internal::LargestExponent) return true;
     const Extended rest = y < 0 ? -yRest : yRest;
@@ -97,13 +97,13 @@ bool OutsideRange(Extended y, Extended yRest) {
 // zero, both numbers or infinities.
 Extended PowerOfMagnitude(Extended magnitude, Extended exponent) {
     if (magnitude == 1) return 1;
-    if (std::isinf(magnitude)) return internal::RaiseOverflow();
+    if (IsInfinite(magnitude)) return internal::RaiseOverflow();
     const internal::DoubleLength logarithm = internal::LnKernel(magnitude);
     // The rounded product first: far outside -L..L (an infinite exponent
     // included) it decides alone, and inside it keeps Dekker's splitting
     // of the exponent within range.
     const Extended rough = exponent * logarithm.High;
-    if (!(std::fabs(rough) <= 2 * internal::LargestExponent)) return internal::RaiseOverflow();
+    if (!(Abs(rough) <= 2 * internal::LargestExponent)) return internal::RaiseOverflow();
     const internal::ExactResult product = internal::ExactProduct(exponent, logarithm.High);
     const internal::ExactResult y =
         internal::FastExactSum(product.Rounded, product.Error + exponent * logarithm.Low);
@@ -118,8 +118,8 @@ Extended Power(Extended base, Extended exponent) {
     const Encoding exponentKind = internal::Classify(exponent);
     if (baseKind == Encoding::Invalid || exponentKind == Encoding::Invalid)
         return internal::RaiseInvalid();
-    if (!IsNaN(baseKind) && std::fabs(base) < ZeroThreshold) return 0;
-    if (!IsNaN(exponentKind) && std::fabs(exponent) < ZeroThreshold) return 1;
+    if (!IsNaN(baseKind) && Abs(base) < ZeroThreshold) return 0;
+    if (!IsNaN(exponentKind) && Abs(exponent) < ZeroThreshold) return 1;
     if (IsNaN(baseKind)) return base;
     if (IsNaN(exponentKind)) return exponent;
     if (base > 0) return PowerOfMagnitude(base, exponent);

@@ -68,7 +68,7 @@ template <class Residual>
         ++iteration;
         // Equal residuals: no secant exists, and x1 is the newest iterate.
         // A step that would overflow has no meaning either.
-        if (d == 0 || std::fabs(x1 - x0) / 0x1p+16000L > std::fabs(d)) {
+        if (d == 0 || Abs(x1 - x0) / 0x1p+16000L > Abs(d)) {
             x2 = x1;
             rest = 0;
             break;
@@ -78,10 +78,10 @@ template <class Residual>
         x2 = x1 - step;
         rest = (x1 - x2) - step;
         const Extended differenceScale =
-            scale == SecantScale::Relative ? std::max(std::fabs(r0), std::fabs(r1)) : 1;
-        const Extended stepScale = scale == SecantScale::Relative ? std::fabs(x2) : 1;
-        if (std::fabs(d) < SecantTolerance * differenceScale) break;
-        if (std::fabs(x2 - x1) < SecantTolerance * stepScale) break;
+            scale == SecantScale::Relative ? std::max(Abs(r0), Abs(r1)) : 1;
+        const Extended stepScale = scale == SecantScale::Relative ? Abs(x2) : 1;
+        if (Abs(d) < SecantTolerance * differenceScale) break;
+        if (Abs(x2 - x1) < SecantTolerance * stepScale) break;
         bool repeated = false;
         for (int i = 0; i < recentCount; ++i) repeated = repeated || x2 == recent[i];
         if (repeated) break;

@@ -42,14 +42,14 @@ Extended Quotient(internal::DoubleLength numerator, internal::DoubleLength denom
 }  // namespace
 
 Extended Tangent(const Extended& x) {
-    const Extended magnitude = std::fabs(x);
+    const Extended magnitude = Abs(x);
     if (!(magnitude <= LargestFinite)) return internal::RaiseInvalid();
     const internal::ReducedAngle y = internal::ReduceHalfPi(magnitude);
     const internal::DoubleLength sine = internal::SinKernel(y.High, y.Low);
     const internal::DoubleLength cosine = internal::CosKernel(y.High, y.Low);
     const Extended tangent =
         (y.Quadrant & 1) == 0 ? Quotient(sine, cosine) : -Quotient(cosine, sine);
-    return internal::SignBit(x) ? -tangent : tangent;
+    return SignBit(x) ? -tangent : tangent;
 }
 
 }  // namespace calculex::mathkit

@@ -66,14 +66,6 @@ struct ArcSinPoint {
 inline constexpr int ArcSinPoints = 56;
 extern const ArcSinPoint ArcSinTable[ArcSinPoints];
 
-// The sign bit of x, from its bytes: the x87's own test of the sign would
-// wait for every operation before it.
-[[gnu::always_inline]] inline bool SignBit(const Extended& x) {
-    unsigned char top;
-    std::memcpy(&top, reinterpret_cast<const unsigned char*>(&x) + 9, 1);
-    return (top & 0x80) != 0;
-}
-
 namespace kernel {
 
 inline constexpr int DirectEntries = 16;  // below 15.5/128 the sine is its series
@@ -213,7 +205,7 @@ struct LocalResidual {
 // square.
 inline DoubleLength HalfAngleSine(Extended m) {
     const Extended w = (1 - m) / 2;
-    const Extended root = std::sqrt(w);
+    const Extended root = SquareRoot(w);
     if (root == 0) return {0, 0};
     const ExactResult square = ExactProduct(root, root);
     return {root, ((w - square.Rounded) - square.Error) / (2 * root)};

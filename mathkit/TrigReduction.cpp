@@ -21,7 +21,6 @@
 // remainder precise to far more than its 64 bits.
 
 #include <cstdint>
-#include <cstring>
 
 #include "TrigKernels.hpp"
 
@@ -49,12 +48,7 @@ std::uint64_t TwoOverPiWindow(int index) {
 
 // 2^n for a normal n, built from its bits.
 Extended PowerOfTwo(int n) {
-    const std::uint64_t mantissa = std::uint64_t{1} << 63;
-    const auto exponent = static_cast<std::uint16_t>(n + 16383);
-    Extended value = 0;
-    std::memcpy(&value, &mantissa, sizeof mantissa);
-    std::memcpy(reinterpret_cast<char*>(&value) + 8, &exponent, sizeof exponent);
-    return value;
+    return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
 }
 
 ReducedAngle ReduceModerate(Extended x) {
@@ -69,10 +63,9 @@ ReducedAngle ReduceModerate(Extended x) {
 }
 
 ReducedAngle ReduceHuge(Extended x) {
-    std::uint64_t mantissa = 0;
-    std::uint16_t exponentBits = 0;
-    std::memcpy(&mantissa, &x, sizeof mantissa);
-    std::memcpy(&exponentBits, reinterpret_cast<const char*>(&x) + 8, sizeof exponentBits);
+    const ExtendedBits encoding = BitsOf(x);
+    const std::uint64_t mantissa = encoding.Mantissa;
+    const std::uint16_t exponentBits = encoding.SignExponent;
     // x = mantissa 2^e; the bit of 2/pi of weight 2^-(e - 1) gives m 2^1.
     const int e = (exponentBits & 0x7fff) - 16383 - 63;
     const int first = e - 1;

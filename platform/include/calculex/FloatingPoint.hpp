@@ -57,6 +57,24 @@ inline void EnableTraps() {
     SetControlWord(TrappingControlWord);
 }
 
+// Makes the overflow stop fire here: an Extended overflow with the traps on.
+// With the traps off the overflow gives infinity.
+[[gnu::noinline]] inline Extended RaiseOverflow() {
+    volatile Extended largest = 0xf.fffffffffffffffp+16380L;
+    volatile Extended product = largest * largest;
+    RaisePending();
+    return product;
+}
+
+// Makes the invalid-operation stop fire here (207), as for an argument
+// that is not a number. With the traps off it gives a NaN.
+[[gnu::noinline]] inline Extended RaiseInvalid() {
+    volatile Extended zero = 0;
+    volatile Extended quotient = zero / zero;
+    RaisePending();
+    return quotient;
+}
+
 // Runs f with every exception masked and forgets whatever flags it raised.
 // For routines whose answer is right whatever happened inside.
 template <class F>
