@@ -206,10 +206,14 @@ endif()
 # the version control's folder and without any build folder.
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME calculex-${PROJECT_VERSION})
-# (Regular expressions, written without backslashes: CPack writes them
-# into a file of its own that is read again.)
-set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "/[.]cache/" "/build[^/]*/" "/obj-[^/]*/"
-    "/compile_commands[.]json$" "^${PROJECT_BINARY_DIR}/")
+# The patterns are regular expressions on absolute paths, so the folders
+# are named from the source tree's top (which may itself lie in a folder
+# called build); they are written without backslashes, since CPack writes
+# them into a file of its own that is read again.
+string(REGEX REPLACE "([.+*?()|$^])" "[\\1]" source "${PROJECT_SOURCE_DIR}")
+string(REGEX REPLACE "([.+*?()|$^])" "[\\1]" binary "${PROJECT_BINARY_DIR}")
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/[.]git$" "^${source}/[.]cache/" "^${source}/build[^/]*/"
+    "^${source}/obj-[^/]*/" "^${source}/compile_commands[.]json$" "^${binary}/")
 set(CPACK_PACKAGE_NAME calculex)
 set(CPACK_PACKAGE_VENDOR "Halvernook")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Calculex: console, math, matrix and conversion kits")
