@@ -31,8 +31,8 @@ void WriteRow(const std::string& text) {
 // Nothing can be copied from a source that cannot be read: said now, with
 // nothing made.
 [[noreturn]] void EndForUnreadableSource(Installation& installation) {
-    NoteFailure(installation, "Cannot read " + PrintableText(installation.SourceDirectory) +
-                                  ": " + platform::HostErrorText(installation.SourceError));
+    NoteFailure(installation, "Cannot read " + PrintableText(installation.SourceDirectory) + ": " +
+                                  platform::HostErrorText(installation.SourceError));
     ShowFailures(installation);
     console::WaitForEnter();
     ReturnToSourceDirectory(installation);

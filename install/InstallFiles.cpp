@@ -22,7 +22,6 @@
 // key or signal ends it. The files copied before stay. One that comes after
 // the last file is named is acted on once the installer's copy is removed.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -111,7 +110,7 @@ void ClearProgress(const ProgressPlace& place) {
 
 enum class FileOutcome { Copied, NotCopied, LeftOut, Stopped, TargetRemoved };
 
-FileOutcome Stopped(const ProgressPlace& place) {
+FileOutcome ShowStopped(const ProgressPlace& place) {
     ClearProgress(place);
     console::WriteText("  stopped, not copied");
     console::WriteLine();
@@ -131,14 +130,14 @@ FileOutcome CopyOneFile(Installation& installation, const std::string& name,
     if (!failed) {
         ShowProgress(place, copy, true);
         while (!copy.Done) {
-            if (StopAsked()) return Stopped(place);
+            if (StopAsked()) return ShowStopped(place);
             if (!platform::CopyFilePart(copy)) break;
             ShowProgress(place, copy, false);
         }
         failed = !copy.Done || !platform::SaveFileCopy(copy);
         // A stop that came while the file was put on disk drops it still:
         // it has no name yet.
-        if (!failed && StopAsked()) return Stopped(place);
+        if (!failed && StopAsked()) return ShowStopped(place);
         failed = failed || !platform::FinishFileCopy(copy);
     }
     ClearProgress(place);
@@ -195,7 +194,7 @@ void RemoveInstallerCopies(Installation& installation, bool report) {
     WriteCount(installation);
     console::WriteText("Installation stopped at " + PrintableText(name) +
                        ": it and the files after it were not copied.");
-    platform::AbandonFileCopy(copy);
+    platform::AbandonFileCopyAtEnd(copy);
     RemoveInstallerCopies(installation, false);
     EndAsStopAsked();
 }

@@ -28,18 +28,18 @@ struct Installation {
     std::string SourceDirectory;  // as CurrentDirectory gave it at the start: A:\ or A:\SETUP
     std::string TargetPath;       // the chosen letter, then the target drive's root (C:\ for C)
     std::string InstallDirName;
-    std::string CommandLine;                // the last command built
-    std::string CommandInterpreter;         // the COMSPEC value, empty when not set
-    std::vector<std::string> CommandTails;  // each command as handed over: "/C copy ..."
-    std::vector<std::string> FilesCopied;   // the names copied, in order
-    std::vector<std::string> ProgramCopies; // those that are copies of the installer's own file
-    std::vector<std::string> Failures;      // what was not copied or removed, and why, as shown
-    bool Incomplete = false;                // something was not copied or not removed
-    platform::DirectoryHandle Source;       // the source directory itself, taken at the start
-    int SourceError = 0;                    // why it could not be opened then
-    platform::DirectoryHandle Target;       // the new directory, opened as soon as it is made
-    int TargetError = 0;                    // why it could not be opened
-    bool TargetRemoved = false;             // the new directory was removed during the run
+    std::string CommandLine;                 // the last command built
+    std::string CommandInterpreter;          // the COMSPEC value, empty when not set
+    std::vector<std::string> CommandTails;   // each command as handed over: "/C copy ..."
+    std::vector<std::string> FilesCopied;    // the names copied, in order
+    std::vector<std::string> ProgramCopies;  // those that are copies of the installer's own file
+    std::vector<std::string> Failures;       // what was not copied or removed, and why, as shown
+    bool Incomplete = false;                 // something was not copied or not removed
+    platform::DirectoryHandle Source;        // the source directory itself, taken at the start
+    int SourceError = 0;                     // why it could not be opened then
+    platform::DirectoryHandle Target;        // the new directory, opened as soon as it is made
+    int TargetError = 0;                     // why it could not be opened
+    bool TargetRemoved = false;              // the new directory was removed during the run
 };
 
 // The record of the run in progress, or of the last run.

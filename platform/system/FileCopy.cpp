@@ -22,7 +22,8 @@
 // nothing for sync_file_range alone). The window follows the disk's speed:
 // each wait is kept to about a tenth of a second, so that neither a wait
 // nor the fsync at the end of the file, which no key or signal can cut
-// short, holds a stop up for long.
+// short, holds a stop up for long; on a disk slower than about 2.5 MiB/s
+// the smallest window takes longer.
 
 #include "calculex/FileCopy.hpp"
 
@@ -44,10 +45,11 @@ namespace calculex::platform {
 namespace {
 
 constexpr std::uint64_t PartBytes = std::uint64_t{1} << 20;
-// The data gathered before it is waited for on disk: from one part to 64
-// MiB, so that each wait lasts about SyncWaitAimed.
-constexpr std::uint64_t FirstSyncWindow = std::uint64_t{8} << 20;
-constexpr std::uint64_t SmallestSyncWindow = PartBytes;
+// The data gathered before it is waited for on disk: from 256 KiB to 64
+// MiB, so that each wait lasts about SyncWaitAimed. It starts small, for a
+// slow disk, and doubles quickly on a fast one; a part is never larger.
+constexpr std::uint64_t SmallestSyncWindow = std::uint64_t{256} << 10;
+constexpr std::uint64_t FirstSyncWindow = SmallestSyncWindow;
 constexpr std::uint64_t LargestSyncWindow = std::uint64_t{64} << 20;
 constexpr auto SyncWaitAimed = std::chrono::milliseconds(100);
 constexpr char TemporaryPrefix[] = ".copying-";
@@ -116,7 +118,8 @@ int CreateCopyFile(FileCopyJob& copy) {
         // name: a run that removes what a killed one left may have taken it
         // for a leftover in the moment before, and will remove it.
         const bool taken = flock(named, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        struct stat made {}, listed{};
+        struct stat made {
+        }, listed{};
         if (!taken && fstat(named, &made) == 0 &&
             fstatat(copy.Target, name.c_str(), &listed, AT_SYMLINK_NOFOLLOW) == 0 &&
             made.st_dev == listed.st_dev && made.st_ino == listed.st_ino) {
@@ -186,20 +189,19 @@ void SyncBehind(FileCopyJob& copy, std::uint64_t partStart) {
     // Written: its pages need not stay in memory, where they would only
     // have to be thrown away if the copy is abandoned.
     const auto from = static_cast<off_t>(copy.SyncedTo);
-    posix_fadvise(copy.Output, from, static_cast<off_t>(copy.Position) - from,
-                  POSIX_FADV_DONTNEED);
+    posix_fadvise(copy.Output, from, static_cast<off_t>(copy.Position) - from, POSIX_FADV_DONTNEED);
     copy.SyncedTo = copy.Position;
 }
 
 bool IsTemporaryName(const std::string& name) {
     const std::size_t prefix = sizeof TemporaryPrefix - 1;
-    if (name.size() != prefix + TemporarySuffixLength || name.compare(0, prefix, TemporaryPrefix) != 0)
+    if (name.size() != prefix + TemporarySuffixLength ||
+        name.compare(0, prefix, TemporaryPrefix) != 0)
         return false;
-    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(),
-                       [](char character) {
-                           return (character >= '0' && character <= '9') ||
-                                  (character >= 'a' && character <= 'f');
-                       });
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(), [](char character) {
+            return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f');
+        });
 }
 
 // Gives the complete copy its name; 0 or the errno value.
@@ -337,7 +339,8 @@ bool CopyFilePart(FileCopyJob& copy) {
         copy.Done = true;
         return true;
     }
-    const std::uint64_t length = std::min(PartBytes, copy.DataEnd - copy.Position);
+    const std::uint64_t length =
+        std::min({PartBytes, copy.SyncWindow, copy.DataEnd - copy.Position});
     const std::uint64_t partStart = copy.Position;
     const ssize_t copied = CopyBytes(copy, static_cast<std::size_t>(length));
     if (copied < 0) return FailWithError(copy, errno);
@@ -381,6 +384,26 @@ void AbandonFileCopy(FileCopyJob& copy) {
     CloseDescriptor(copy.Input);
 }
 
+void AbandonFileCopyAtEnd(FileCopyJob& copy) {
+    if (!copy.TemporaryName.empty() && copy.Target >= 0)
+        unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
+    copy.TemporaryName.clear();
+    // Freeing the blocks of an unfinished copy takes the file system time in
+    // proportion to its size (some 0.4 s a GiB here), which the end of the
+    // program would wait for when it closes the last descriptor of the file.
+    // A child holding nothing but that descriptor closes it instead; it
+    // finishes on its own after the program has ended. Without a child, the
+    // program waits for it here.
+    if (copy.Output >= 0 && fork() == 0) {
+        if (copy.Output > 0) close_range(0, static_cast<unsigned>(copy.Output) - 1, 0);
+        close_range(static_cast<unsigned>(copy.Output) + 1, ~0U, 0);
+        close(copy.Output);
+        _exit(0);
+    }
+    CloseDescriptor(copy.Output);
+    CloseDescriptor(copy.Input);
+}
+
 int SyncDirectory(const DirectoryHandle& directory) {
     if (directory.Descriptor < 0) return EBADF;
     return fsync(directory.Descriptor) == 0 ? 0 : errno;
@@ -411,7 +434,8 @@ int RemoveUnfinishedCopies(const DirectoryHandle& directory) {
                                 O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (file < 0) continue;
         // Only a regular file that no copy holds locked, still under its name.
-        struct stat opened {}, listed{};
+        struct stat opened {
+        }, listed{};
         if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) &&
             flock(file, LOCK_EX | LOCK_NB) == 0 &&
             fstatat(directory.Descriptor, name.c_str(), &listed, AT_SYMLINK_NOFOLLOW) == 0 &&

@@ -570,7 +570,7 @@ TEST_F(InstallTest, TwoDrivesOnOneFolderASwappedDirectoryAndASparseFile) {
 // The source folder removed at a point of the run.
 struct SourceGone {
     const char* Name;
-    int Point;  // 0 at the banner, 1 at the drive prompt, 2 in the pause before the copy
+    int Point;           // 0 at the banner, 1 at the drive prompt, 2 in the pause before the copy
     bool Moved = false;  // moved away (its name then names nothing) rather than removed
 };
 
@@ -613,14 +613,11 @@ TEST_P(SourceGoneTest, StopsWith003AndClaimsNothing) {
     EXPECT_FALSE(fs::exists(root + "/c/korvo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, SourceGoneTest,
-                         ::testing::Values(SourceGone{"AtTheBanner", 0},
-                                           SourceGone{"MovedAtTheBanner", 0, true},
-                                           SourceGone{"AtTheDrivePrompt", 1},
-                                           SourceGone{"InThePauseBeforeTheCopy", 2}),
-                         [](const ::testing::TestParamInfo<SourceGone>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Points, SourceGoneTest,
+    ::testing::Values(SourceGone{"AtTheBanner", 0}, SourceGone{"MovedAtTheBanner", 0, true},
+                      SourceGone{"AtTheDrivePrompt", 1}, SourceGone{"InThePauseBeforeTheCopy", 2}),
+    [](const ::testing::TestParamInfo<SourceGone>& info) { return std::string(info.param.Name); });
 
 // SIGTERM, or Ctrl-C, in the middle of a large file's copy.
 struct CopyStop {
@@ -875,11 +872,10 @@ TEST_F(InstallTest, AKorvoRemovedBeforeTheCopyIsSaidOnce) {
     ASSERT_TRUE(session.WaitForText(1, "C:\\korvo has been made...", 5000ms));
     fs::remove_all(Korvo());
     ASSERT_TRUE(session.WaitForText(5, "Press <ENTER> to continue", Slow));
-    const char* expected[] = {"Ready to install files...",
-                              "Cannot copy into C:\\korvo: it has been removed",
-                              "Installation incomplete: some files were not copied or removed.",
-                              "Cannot copy into C:\\korvo: it has been removed",
-                              "Press <ENTER> to continue"};
+    const char* expected[] = {
+        "Ready to install files...", "Cannot copy into C:\\korvo: it has been removed",
+        "Installation incomplete: some files were not copied or removed.",
+        "Cannot copy into C:\\korvo: it has been removed", "Press <ENTER> to continue"};
     for (int row = 1; row <= 5; ++row) EXPECT_EQ(session.Row(row), expected[row - 1]);
     session.Type("\r");
     const ProgramEnd end = session.WaitForEnd();
@@ -895,14 +891,13 @@ TEST_F(InstallTest, TheInstallersOwnCopyIsKnownByItsFileNotItsName) {
     MakeDistribution(source);
     fs::create_directories(root + "/bin");
     fs::rename(source + "/install", root + "/bin/install");
-    WriteFile(source + "/install", "#!/bin/sh\necho my own install script\n",
-              fs::perms::owner_all);
+    WriteFile(source + "/install", "#!/bin/sh\necho my own install script\n", fs::perms::owner_all);
     fs::create_symlink(root + "/bin/install", source + "/setup");
     Session session = Start(source, {}, "setup");
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
-    ASSERT_TRUE(session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); },
-                                  Slow));
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); }, Slow));
     EXPECT_TRUE(ScreenHas(session, "Removing installation file..."));
     const ProgramEnd end = session.WaitForEnd(Slow);
     EXPECT_EQ(end.ExitCode, 0);

@@ -45,11 +45,11 @@ namespace calculex::platform {
 // One file on its way from the source to the target.
 struct FileCopyJob {
     std::string Name;
-    std::uint64_t Size = 0;      // the size at opening: nothing beyond it is copied
-    std::uint64_t Position = 0;  // done up to here, holes included
-    bool Done = false;           // every part copied: SaveFileCopy is next
-    bool Saved = false;          // complete and on disk: FinishFileCopy names it
-    std::string Reason;          // why it failed
+    std::uint64_t Size = 0;          // the size at opening: nothing beyond it is copied
+    std::uint64_t Position = 0;      // done up to here, holes included
+    bool Done = false;               // every part copied: SaveFileCopy is next
+    bool Saved = false;              // complete and on disk: FinishFileCopy names it
+    std::string Reason;              // why it failed
     std::uint64_t SourceDevice = 0;  // which file is copied, whatever its name
     std::uint64_t SourceInode = 0;
 
@@ -102,6 +102,11 @@ bool FinishFileCopy(FileCopyJob& copy);
 
 // Stops the copy: nothing of it is left in the target.
 void AbandonFileCopy(FileCopyJob& copy);
+
+// The same for a program that ends next: the copy's name goes at once, and
+// the file system frees its blocks (which takes a while for a large file)
+// after the program has ended, in a process of its own.
+void AbandonFileCopyAtEnd(FileCopyJob& copy);
 
 // The names of the directory's entries but "." and "..", in byte order.
 // Returns 0 or the host's errno value.

@@ -20,9 +20,9 @@ void Wait(ssize_t bytes) {
         return value > 0 ? value : 8.0;
     }();
     const double seconds = static_cast<double>(bytes) / (rate * 1048576.0);
-    timespec left{static_cast<time_t>(seconds),
-                  static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) *
-                                    1e9)};
+    timespec left{
+        static_cast<time_t>(seconds),
+        static_cast<long>((seconds - static_cast<double>(static_cast<time_t>(seconds))) * 1e9)};
     const int savedErrno = errno;
     while (nanosleep(&left, &left) != 0 && errno == EINTR) {
     }
