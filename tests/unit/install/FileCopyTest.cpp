@@ -195,6 +195,15 @@ TEST_P(FileCopyTest, AnUnfinishedCopyHasNoNameAndLeavesNothing) {
         ASSERT_TRUE(CopyFilePart(copy));
     }
     EXPECT_EQ(Entries(target), std::vector<std::string>{});
+    {
+        // Dropped for a program that ends next: the name goes at once.
+        FileCopyJob copy;
+        ASSERT_EQ(StartFileCopy(sourceHandle, targetHandle, "large", copy), CopyStart::Started);
+        ASSERT_TRUE(CopyFilePart(copy));
+        AbandonFileCopyAtEnd(copy);
+        EXPECT_EQ(copy.Output, -1);
+        EXPECT_EQ(Entries(target), std::vector<std::string>{});
+    }
 }
 
 TEST_P(FileCopyTest, HolesStayHoles) {
