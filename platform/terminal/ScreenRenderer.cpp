@@ -107,7 +107,8 @@ void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPictu
             }
         }
     }
-    const bool rowKnown = picture.CursorRow > 0 && (picture.CursorColumn > 0 || !terminal.EagerWrap);
+    const bool rowKnown =
+        picture.CursorRow > 0 && (picture.CursorColumn > 0 || !terminal.EagerWrap);
     if (rowKnown && !terminal.CarriageReturn.empty()) {
         if (picture.CursorRow == row && picture.CursorColumn == 0) {
             if (!terminal.ColumnTo.empty() && !terminal.ColumnTo[column - 1].empty())
@@ -162,7 +163,9 @@ void DrawRow(std::string& out, const TerminalDescription& terminal, TerminalPict
     }
 }
 
-bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0 || character == 0xFF; }
+bool IsBlank(std::uint8_t character) {
+    return character == ' ' || character == 0 || character == 0xFF;
+}
 
 // Erasing in this look shows a blank in the background's colour: nothing
 // else of the look shows on an erased cell.
@@ -195,8 +198,8 @@ int DeletionColumn(const TerminalDescription& terminal, const TerminalPicture& p
 }
 
 // The row drawn by deleting the character at column.
-void DrawByDeletion(std::string& out, const TerminalDescription& terminal,
-                    TerminalPicture& picture, const ScreenImage& image, int row, int column) {
+void DrawByDeletion(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+                    const ScreenImage& image, int row, int column) {
     MoveTo(out, terminal, picture, nullptr, column, row);
     const Look brought = LookOf(terminal, image.Cells[row - 1][ScreenColumns - 1].Attribute);
     if (!picture.CurrentLook || !ErasesPlainly(*picture.CurrentLook) ||
@@ -210,9 +213,8 @@ void DrawByDeletion(std::string& out, const TerminalDescription& terminal,
 // Draws the row's changed cells, by deletion where that costs fewer bytes,
 // counting the way back to where the change began: the slide goes on
 // there, and the deletion leaves the cursor on the spot.
-void DrawChangedRow(std::string& out, const TerminalDescription& terminal,
-                    TerminalPicture& picture, const ScreenImage& image, int row,
-                    TerminalSize size) {
+void DrawChangedRow(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+                    const ScreenImage& image, int row, TerminalSize size) {
     const int deletion = DeletionColumn(terminal, picture, image, row, size);
     if (deletion == 0) {
         DrawRow(out, terminal, picture, image, row, size, false);
@@ -222,7 +224,10 @@ void DrawChangedRow(std::string& out, const TerminalDescription& terminal,
     std::string plainBytes;
     DrawRow(plainBytes, terminal, plain, image, row, size, false);
     std::string back;
+    const int plainColumn = plain.CursorColumn, plainRow = plain.CursorRow;
     MoveTo(back, terminal, plain, nullptr, deletion, row);
+    plain.CursorColumn = plainColumn;
+    plain.CursorRow = plainRow;
     TerminalPicture deleted = picture;
     std::string deletedBytes;
     DrawByDeletion(deletedBytes, terminal, deleted, image, row, deletion);

@@ -152,8 +152,12 @@ class InstallTest : public ::testing::Test {
                   fs::perms::owner_read | fs::perms::owner_write);
     }
 
-    Session Start(const std::string& folder) {
-        return Session::Start({.Program = folder + "/install", .WorkingDirectory = folder});
+    // With keepScreen the installer's last screen stays on the terminal
+    // after its end, for a test to read.
+    Session Start(const std::string& folder, bool keepScreen = false) {
+        Options options{.Program = folder + "/install", .WorkingDirectory = folder};
+        if (keepScreen) options.Environment = {{"CALCULEX_KEEP_SCREEN", "1"}};
+        return Session::Start(options);
     }
 
     static std::string CurrentDirectoryOf(const Session& session) {
@@ -298,7 +302,7 @@ TEST_F(InstallTest, AnExistingKorvoIsRefusedAndAnyKeyEnds) {
     fs::create_directories(root + "/c/korvo");
     WriteFile(root + "/c/korvo/mine.txt", "my material",
               fs::perms::owner_read | fs::perms::owner_write);
-    Session session = Start(source);
+    Session session = Start(source, true);
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
     ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
@@ -367,7 +371,7 @@ TEST_P(KeyWaitTest, CostsNothingAndCtrlCEndsWith255LeavingNothingToRead) {
     const std::string source = root + "/a";
     MakeDistribution(source);
     if (GetParam().Refusal) fs::create_directories(root + "/c/korvo");
-    Session session = Start(source);
+    Session session = Start(source, true);
     if (GetParam().Refusal) {
         PassBannerAndSource(session, "A:\\");
         session.Type("C\r");
@@ -589,7 +593,7 @@ TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
     WriteData(source + "/0grow.dat", 256);
     WriteData(source + "/1large.dat", 512);
     const auto grownFrom = fs::file_size(source + "/0grow.dat");
-    Session session = Start(source);
+    Session session = Start(source, true);
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
 

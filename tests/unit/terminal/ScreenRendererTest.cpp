@@ -233,6 +233,20 @@ TEST(ScreenRenderer, TheBannerSlideDeletesACharacterAStepWhereThatDrawsRight) {
     EXPECT_EQ(BannerSlideBytesPerStep(Xterm(), {100, 25}), plain);
 }
 
+// A character rubbed out at the end of a typed line could be deleted too;
+// the blank written over it is cheaper, and the next character goes where
+// that blank left the cursor.
+TEST(ScreenRenderer, ACharacterRubbedOutIsWrittenOverWhereThatIsCheaper) {
+    ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 10, 1, '7', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[1;10H7");
+    Put(image, 10, 1, ' ', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\b ");
+    Put(image, 10, 1, '5', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\b5");
+}
+
 TEST(ScreenRenderer, ADeletionBringsInABlankOfTheRowsBackground) {
     ScreenImage image = Filled(0x1E, false);
     for (int column = 1; column <= 80; ++column) Put(image, column, 5, ' ', 0x1F);
