@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 // cursor and function keys in their CSI and SS3 forms, with modifiers, are
 // ignored by the line editor; Backspace removes the 7; Ctrl-D brings back
 // nothing on a first line. The line read is "0.25".
-const std::vector<std::string> Keys = {"0",         ".",      "\x1b[D", "2",        "\x1bOP",
+const std::vector<std::string> Keys = {"0",         ".",      "\x1b[D", "2",       "\x1bOP",
                                        "\x1b[1;5C", "7",      "\x7f",   "\x1b[15~", "5",
                                        "\x1b[H",    "\x1bOA", "\x04",   "\r"};
 
@@ -56,8 +56,7 @@ std::vector<std::string> Pieces(std::size_t length) {
     std::string all;
     for (const std::string& key : Keys) all += key;
     std::vector<std::string> pieces;
-    for (std::size_t at = 0; at < all.size(); at += length)
-        pieces.push_back(all.substr(at, length));
+    for (std::size_t at = 0; at < all.size(); at += length) pieces.push_back(all.substr(at, length));
     return pieces;
 }
 

@@ -22,18 +22,12 @@ std::vector<std::string> FuncShowMenu() {
     std::vector<std::string> rows(25);
     rows[4] = "         H A L V E R N O O K";
     rows[5] = "         Welcome to CALCULEX!  (TM) Version 1.00 1993";
-    const char* entries[] = {"1 - Arc Cosine",
-                             "2 - Arc Sine",
-                             "3 - Log Base Ten",
-                             "4 - Hypotenuse",
-                             "5 - Find prime numbers",
-                             "6 - Inverse Logrithim",
-                             "7 - Tangent",
-                             "8 - Hyperbolic Cosine",
-                             "9 - Hyperbolic Sine",
-                             "A - Hyperbolic Tangent",
-                             "F - Factorial",
-                             "T - Calculex! Kit #1 Instructions",
+    const char* entries[] = {"1 - Arc Cosine",         "2 - Arc Sine",
+                             "3 - Log Base Ten",       "4 - Hypotenuse",
+                             "5 - Find prime numbers", "6 - Inverse Logrithim",
+                             "7 - Tangent",            "8 - Hyperbolic Cosine",
+                             "9 - Hyperbolic Sine",    "A - Hyperbolic Tangent",
+                             "F - Factorial",          "T - Calculex! Kit #1 Instructions",
                              "Q - Quit the FUNCSHOW program"};
     for (int entry = 0; entry < 13; ++entry) rows[7 + entry] = std::string(9, ' ') + entries[entry];
     rows[21] = "         Your choice please:";

@@ -22,7 +22,7 @@ constexpr int Signals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 // SIGQUIT would leave a core file in the distribution folder, where the
 // programs run; the programs inherit this limit.
 class NoCoreFiles : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         const rlimit none{0, 0};
         setrlimit(RLIMIT_CORE, &none);
@@ -82,8 +82,7 @@ TEST(Signals, WhileTheBannerSlidesIn) {
         Session session = Session::Start(Options{.Program = "funcshow", .WorkingDirectory = {}});
         // The first letters are in but the banner has not reached its place:
         // the welcome line and the menu are not drawn yet.
-        ASSERT_TRUE(
-            session.WaitUntil([&] { return session.Row(5).find('H') != std::string::npos; }));
+        ASSERT_TRUE(session.WaitUntil([&] { return session.Row(5).find('H') != std::string::npos; }));
         ASSERT_EQ(session.Row(MenuPromptRow), "");
         ASSERT_EQ(session.Row(6), "");
         ExpectEndedBySignalWithTerminalAsFound(session, signalNumber);

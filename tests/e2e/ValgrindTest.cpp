@@ -34,7 +34,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 class UnderValgrind : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "the programs are built with the address sanitizer";
@@ -48,12 +48,11 @@ class UnderValgrind : public ::testing::Test {
     Session Start(const std::string& program, const std::string& workingDirectory) {
         log = folder + "/memcheck.log";
         const std::string script = folder + "/under-valgrind";
-        std::ofstream(script)
-            << "#!/bin/sh\n"
-            << "exec valgrind -q --error-exitcode=99 --leak-check=full "
-               "--errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect "
-               "--log-file='"
-            << log << "' '" << program << "'\n";
+        std::ofstream(script) << "#!/bin/sh\n"
+                              << "exec valgrind -q --error-exitcode=99 --leak-check=full "
+                                 "--errors-for-leak-kinds=definite,indirect --show-leak-kinds=definite,indirect "
+                                 "--log-file='"
+                              << log << "' '" << program << "'\n";
         chmod(script.c_str(), 0755);
         return Session::Start(Options{.Program = script, .WorkingDirectory = workingDirectory});
     }
@@ -91,13 +90,11 @@ TEST_F(UnderValgrind, FuncShowAScreenTheViewerAndQuit) {
     session.Type("n\rq\r");
     ASSERT_TRUE(session.WaitForText(22, "Your choice please:", Slow));
     session.Type("t");
-    ASSERT_TRUE(session.WaitUntil(
-        [&] {
-            for (int row = 1; row <= 25; ++row)
-                if (session.Row(row) == "Press <ENTER> to continue") return true;
-            return false;
-        },
-        Slow));
+    ASSERT_TRUE(session.WaitUntil([&] {
+        for (int row = 1; row <= 25; ++row)
+            if (session.Row(row) == "Press <ENTER> to continue") return true;
+        return false;
+    }, Slow));
     session.Type("\r");
     session.Pump(500ms);
     session.Type("\x1b");  // Esc at the next page, whatever it holds
@@ -141,8 +138,7 @@ TEST_F(UnderValgrind, InstallAWholeRun) {
     fs::create_directories(source);
     fs::create_directories(folder + "/c");
     for (const auto& entry : fs::directory_iterator(DistributionFolder())) {
-        if (entry.is_regular_file())
-            fs::copy_file(entry.path(), source + "/" + entry.path().filename().string());
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), source + "/" + entry.path().filename().string());
     }
     setenv("CALCULEX_DRIVES", ("A=" + source + ";C=" + folder + "/c;D=").c_str(), 1);
     Session session = Start(source + "/install", source);
