@@ -7,6 +7,11 @@
 //   ESC [ n C        CUF     cursor n columns right (ESC [ C: one)
 //   ESC [ n D        CUB     cursor n columns left
 //   BS (0x08)                cursor one column left
+//   ESC [ n G        HPA     cursor to column n of its row
+//   CR, LF                   cursor to the row's start, one row down
+//   ESC [ P          DCH     delete the character at the cursor: the rest
+//                            of the row moves one column left, and a blank
+//                            in the background in force comes in at its end
 //   ESC [ H ESC [ 2 J        clear the whole screen
 //   ESC [ ... m      SGR     attributes and colours, combined in one
 //                            sequence and changed part by part where the
@@ -14,8 +19,10 @@
 //   ESC [ ? 25 h/l   DECTCEM show/hide the cursor
 //   CR LF                    line break inside the small-terminal notice
 // Characters are written in the locale's character set. Autowrap is left
-// on: after a character in the last column the cursor's place is taken as
-// unknown and the next cell is reached with CUP.
+// on: after a character in the last column the cursor's column is taken as
+// unknown (terminals differ in where it stands), its row as known on a
+// terminal that waits to wrap, and the next cell is reached from the row's
+// start or with CUP.
 
 #include "ScreenRenderer.hpp"
 

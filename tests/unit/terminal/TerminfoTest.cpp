@@ -134,6 +134,9 @@ TEST(Terminfo, DirectColourTerminalsGetThePcPaletteAsTwentyFourBitValues) {
         {"xterm-direct", 0, "\x1b[30m", "\x1b[40m"},
         {"konsole-direct", 15, "\x1b[38;2;255;255;255m", "\x1b[48;2;255;255;255m"},
         {"konsole-direct", 8, "\x1b[38;2;85;85;85m", "\x1b[48;2;85;85;85m"},
+        {"vte-direct", 1, "\x1b[38;2;0;0;170m", "\x1b[48;2;0;0;170m"},
+        {"st-direct", 14, "\x1b[38;2;255;255;85m", "\x1b[48;2;255;255;85m"},
+        {"alacritty-direct", 12, "\x1b[38;2;255;85;85m", "\x1b[48;2;255;85;85m"},
         // 5 bits each: yellow is 31, 31, 10
         {"calculex-rgb15", 14, "\x1b[38;5;32746m", "\x1b[48;5;32746m"},
     };
