@@ -26,29 +26,40 @@ int BackgroundCode(int colour) {
     return colour < 8 ? 40 + AnsiColour[colour] : 100 + AnsiColour[colour - 8];
 }
 
-void AddParameter(std::string& out, bool& first, std::string_view parameter) {
-    out += first ? "\x1b[" : ";";
-    out += parameter;
-    first = false;
-}
+// SGR parameters gathered into one sequence. A colour given with
+// sub-parameters (":", as direct colour is in xterm's form) goes in a
+// sequence of its own after it: xterm misreads a second such colour in one
+// sequence.
+struct Sgr {
+    std::string Combined;  // the parameters of the one sequence
+    std::string Apart;     // whole sequences
+    void Add(std::string_view parameter) {
+        if (parameter.find(':') != std::string_view::npos) {
+            Apart += "\x1b[";
+            Apart += parameter;
+            Apart += 'm';
+            return;
+        }
+        if (!Combined.empty()) Combined += ';';
+        Combined += parameter;
+    }
+    void Add(int code) { Add(std::to_string(code)); }
+    std::string Bytes() const {
+        return Combined.empty() ? Apart : "\x1b[" + Combined + "m" + Apart;
+    }
+};
 
-void AddParameter(std::string& out, bool& first, int code) {
-    AddParameter(out, first, std::to_string(code));
-}
-
-// The look in one SGR sequence, from a reset: "ESC [ 0 ; fg ; bg ; 1 ; 4 ; 5 ; 7 m".
+// The look from a reset: "ESC [ 0 ; fg ; bg ; 1 ; 4 ; 5 ; 7 m".
 std::string AnsiLook(const TerminalDescription& terminal, const Look& look) {
-    std::string out = "\x1b[0";
-    bool first = false;
-    if (look.Foreground >= 0)
-        AddParameter(out, first, terminal.ForegroundParameters[look.Foreground]);
-    if (look.Background >= 0)
-        AddParameter(out, first, terminal.BackgroundParameters[look.Background]);
-    if (look.Bold) AddParameter(out, first, 1);
-    if (look.Underline) AddParameter(out, first, 4);
-    if (look.Blink) AddParameter(out, first, 5);
-    if (look.Reverse) AddParameter(out, first, 7);
-    return out + 'm';
+    Sgr sgr;
+    sgr.Add(0);
+    if (look.Foreground >= 0) sgr.Add(terminal.ForegroundParameters[look.Foreground]);
+    if (look.Background >= 0) sgr.Add(terminal.BackgroundParameters[look.Background]);
+    if (look.Bold) sgr.Add(1);
+    if (look.Underline) sgr.Add(4);
+    if (look.Blink) sgr.Add(5);
+    if (look.Reverse) sgr.Add(7);
+    return sgr.Bytes();
 }
 
 }  // namespace
@@ -133,22 +144,20 @@ std::string LookChange(const TerminalDescription& terminal, const std::optional<
         if (had == wanted) return {};
         if (terminal.AnsiAttributes && terminal.Colours != Palette::Monochrome) {
             // Only what differs, in one sequence.
-            std::string out;
-            bool first = true;
+            Sgr sgr;
             if (had.Foreground != wanted.Foreground) {
                 if (wanted.Foreground < 0) return AnsiLook(terminal, wanted);
-                AddParameter(out, first, terminal.ForegroundParameters[wanted.Foreground]);
+                sgr.Add(terminal.ForegroundParameters[wanted.Foreground]);
             }
             if (had.Background != wanted.Background) {
                 if (wanted.Background < 0) return AnsiLook(terminal, wanted);
-                AddParameter(out, first, terminal.BackgroundParameters[wanted.Background]);
+                sgr.Add(terminal.BackgroundParameters[wanted.Background]);
             }
-            if (had.Bold != wanted.Bold) AddParameter(out, first, wanted.Bold ? 1 : 22);
-            if (had.Underline != wanted.Underline)
-                AddParameter(out, first, wanted.Underline ? 4 : 24);
-            if (had.Blink != wanted.Blink) AddParameter(out, first, wanted.Blink ? 5 : 25);
-            if (had.Reverse != wanted.Reverse) AddParameter(out, first, wanted.Reverse ? 7 : 27);
-            return out + 'm';
+            if (had.Bold != wanted.Bold) sgr.Add(wanted.Bold ? 1 : 22);
+            if (had.Underline != wanted.Underline) sgr.Add(wanted.Underline ? 4 : 24);
+            if (had.Blink != wanted.Blink) sgr.Add(wanted.Blink ? 5 : 25);
+            if (had.Reverse != wanted.Reverse) sgr.Add(wanted.Reverse ? 7 : 27);
+            return sgr.Bytes();
         }
     }
     if (terminal.AnsiAttributes) return AnsiLook(terminal, wanted);

@@ -154,11 +154,17 @@ TEST(Terminfo, DirectColourTerminalsGetThePcPaletteAsTwentyFourBitValues) {
                                   std::to_string(rgb & 0xFF);
         EXPECT_EQ(Describe("konsole-direct").Foreground[colour], "\x1b[38;2;" + value + "m");
     }
-    // Yellow on blue, the menu's colours, in one sequence.
+    // Yellow on blue, the menu's colours: in one sequence with ";", in
+    // sequences of their own with ":", which xterm misreads in one.
     const TerminalDescription xterm = Describe("xterm-direct");
     EXPECT_TRUE(xterm.AnsiAttributes);
-    EXPECT_EQ(LookChange(xterm, std::nullopt, LookOf(xterm, 0x1E)),
-              "\x1b[0;38:2::255:255:85;48:2::0:0:170m");
+    EXPECT_EQ(LookChange(xterm, std::nullopt, LookOf(xterm, 0x94)),
+              "\x1b[0;5m\x1b[38:2::170:0:0m\x1b[48:2::0:0:170m");
+    EXPECT_EQ(LookChange(xterm, LookOf(xterm, 0x94), LookOf(xterm, 0x1E)),
+              "\x1b[25m\x1b[38:2::255:255:85m");
+    const TerminalDescription konsole = Describe("konsole-direct");
+    EXPECT_EQ(LookChange(konsole, std::nullopt, LookOf(konsole, 0x1E)),
+              "\x1b[0;38;2;255;255;85;48;2;0;0;170m");
     EXPECT_FALSE(Describe("xterm-256color").DirectColour);
 }
 
