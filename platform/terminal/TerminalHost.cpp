@@ -101,6 +101,9 @@ constexpr int FrameMilliseconds = 10;
 // be shown half drawn: it is synchronized where the terminal can.
 constexpr std::size_t LargeFrameBytes = 1024;
 
+// A frame larger than this grows by what each present adds to it.
+constexpr std::size_t GrowingFrameBytes = 256;
+
 // The most a frame that a signal handler can still write may hold: every
 // frame the programs draw, a full redraw included, is far below it.
 constexpr std::size_t PreparedFrameBytes = 32768;
@@ -161,6 +164,7 @@ struct TerminalHostState {
     volatile sig_atomic_t FramePending = 0;
     timespec FrameSince{};
     std::string FrameText;
+    bool FrameWhole = false;  // the terminal is drawn whole
     TerminalPicture FramePicture;
     struct PreparedFrame {
         char Bytes[PreparedFrameBytes];
@@ -426,19 +430,37 @@ bool TakeRedrawRequest() {
     return redraw;
 }
 
-// Makes the frame that turns what the terminal shows into Last.
-void PrepareFrame() {
-    host.FramePicture = host.Picture;
-    const bool whole = !host.FramePicture.Known;
-    host.FrameText = terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
+// The frame's bytes as they are written: in synchronized output, where
+// the terminal has it, for a full redraw or a large frame.
+std::string FrameBytes() {
     if (host.Synchronized && !host.FrameText.empty() &&
-        (whole || host.FrameText.size() >= LargeFrameBytes))
-        host.FrameText = FrameBegins + host.FrameText + FrameEnds;
+        (host.FrameWhole || host.FrameText.size() >= LargeFrameBytes))
+        return FrameBegins + host.FrameText + FrameEnds;
+    return host.FrameText;
+}
+
+// Makes the frame that turns what the terminal shows into Last: drawn
+// anew from what the terminal shows while it is small, so that a change
+// made in several steps (a letter moved, then its old place erased) is
+// drawn as one; from where it has come to once it is larger, so that a
+// long frame (a page of text written character by character) costs no
+// more than drawing it as it comes.
+void PrepareFrame() {
+    if (host.FramePending && host.Picture.Known && host.FrameText.size() >= GrowingFrameBytes) {
+        host.FrameText +=
+            terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
+    } else {
+        host.FramePicture = host.Picture;
+        host.FrameWhole = !host.FramePicture.Known;
+        host.FrameText =
+            terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
+    }
     // The buffer not in use by a handler gets the copy; then it is the one.
+    const std::string bytes = FrameBytes();
     const int next = 1 - host.PreparedIndex;
     TerminalHostState::PreparedFrame& prepared = host.Prepared[next];
-    prepared.Size = host.FrameText.size() <= sizeof prepared.Bytes ? host.FrameText.size() : 0;
-    std::memcpy(prepared.Bytes, host.FrameText.data(), prepared.Size);
+    prepared.Size = bytes.size() <= sizeof prepared.Bytes ? bytes.size() : 0;
+    std::memcpy(prepared.Bytes, bytes.data(), prepared.Size);
     prepared.NoticeShown = host.FramePicture.NoticeShown ? 1 : 0;
     host.PreparedIndex = next;
     if (!host.FramePending) host.FrameSince = Now();
@@ -451,7 +473,9 @@ std::string TakeFrame() {
     host.FramePending = 0;
     host.Picture = std::move(host.FramePicture);
     host.NoticeShown = host.Picture.NoticeShown ? 1 : 0;
-    return std::move(host.FrameText);
+    std::string bytes = FrameBytes();
+    host.FrameText.clear();
+    return bytes;
 }
 
 // Writes the frame made ready, in one write.
