@@ -92,15 +92,16 @@ TEST(TerminalHost, TakesTheAlternateScreenAndAsksForUnambiguousAltKeys) {
                                                  .ModeStates = {{1036, c.MetaState}},
                                                  .ShellScreen = std::string(ShellLine) + "\r\n"});
         ASSERT_TRUE(session.WaitForText(1, "probe ready"));
-        const std::string bytes = session.AllBytes();
-        EXPECT_EQ(bytes.starts_with("\x1b[?1049h"), c.AlternateScreen);
-        EXPECT_NE(bytes.find("\x1b[>4;1m"), std::string::npos);
-        EXPECT_EQ(bytes.find("\x1b[?1036h") != std::string::npos, c.MetaSet);
         session.Type(
             "\x1b"
             "a\x1b[27;3;97~");
         ASSERT_TRUE(session.WaitForText(3, "key 0:30"));
         EXPECT_EQ(KeyRows(session), "key 0:30|key 0:30");
+        // The keys came after the answers: those have been read.
+        const std::string bytes = session.AllBytes();
+        EXPECT_EQ(bytes.starts_with("\x1b[?1049h"), c.AlternateScreen);
+        EXPECT_NE(bytes.find("\x1b[>4;1m"), std::string::npos);
+        EXPECT_EQ(bytes.find("\x1b[?1036h") != std::string::npos, c.MetaSet);
         session.Type("q");
         ExpectTerminalAsFound(session, session.WaitForEnd());
         if (c.AlternateScreen) ExpectShellScreenBack(session);

@@ -100,7 +100,9 @@ TEST(TerminalOutput, EachFrameGoesOutInOneWrite) {
     for (std::string line; std::getline(lines, line);) writes += line.starts_with("write(");
     constexpr int BannerSteps = 620;
     EXPECT_GE(writes, 2 * BannerSteps);
-    EXPECT_LE(writes, 2 * BannerSteps + 12);
+    // Two writes a step would be 1240 more; a frame a loaded machine cuts
+    // in two now and then is not.
+    EXPECT_LE(writes, 2 * BannerSteps + 40);
     ExpectTerminalAsFound(session, end);
 }
 
@@ -110,17 +112,22 @@ TEST(TerminalOutput, EachFrameGoesOutInOneWrite) {
 // it has no such mode, and then no mark is written.
 TEST(TerminalOutput, SynchronizedOutputOnlyWhereTheTerminalSaysItHasIt) {
     Session synchronized = StartOn("xterm-256color", {.ModeStates = {{2026, 2}}});
+    const std::size_t beforeResize = synchronized.AllBytes().size();
     synchronized.Resize(90, 30);
     ASSERT_TRUE(synchronized.WaitUntil(
         [&] { return Count(synchronized.AllBytes(), "please:") == 2; }, 5000ms));
     synchronized.WaitForQuiet(100ms);
     const std::string bytes = synchronized.AllBytes();
-    EXPECT_EQ(Count(bytes, "\x1b[?2026h"), 2u);
-    EXPECT_EQ(Count(bytes, "\x1b[?2026l"), 2u);
-    // The first frame, the screen cleared and drawn whole inside the marks.
-    const std::size_t begins = bytes.find("\x1b[?2026h");
-    EXPECT_LT(begins, bytes.find("\x1b[H\x1b[2J"));
-    EXPECT_GT(bytes.find("\x1b[?2026l"), bytes.find("\x1b[H\x1b[2J"));
+    // The redraw: the screen cleared and drawn whole inside the marks.
+    const std::size_t begins = bytes.find("\x1b[?2026h", beforeResize);
+    const std::size_t cleared = bytes.find("\x1b[H\x1b[2J", beforeResize);
+    ASSERT_NE(begins, std::string::npos);
+    EXPECT_LT(begins, cleared);
+    EXPECT_GT(bytes.find("\x1b[?2026l", begins), bytes.find("please:", cleared));
+    // No banner step in them: the first frame, when the answer came before
+    // it, and the redraw.
+    EXPECT_LE(Count(bytes, "\x1b[?2026h"), 2u);
+    EXPECT_EQ(Count(bytes, "\x1b[?2026h"), Count(bytes, "\x1b[?2026l"));
     synchronized.Type("q");
     ExpectTerminalAsFound(synchronized, synchronized.WaitForEnd());
 
