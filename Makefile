@@ -22,11 +22,12 @@ JOBS       ?= $(shell nproc)
 # ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
 # character maps an end-to-end test makes an ISO-8859-1 locale from.
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
-# yardsticks; it builds without them.
+# yardsticks; it builds without them. strace counts a program's writes to
+# the terminal in an end-to-end test.
 RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
-                libprimecount-dev man-db ncurses-bin locales
+                libprimecount-dev man-db ncurses-bin locales strace
 # make deb: debhelper and the package's test build dependencies (the
 # package builds with its tests), lintian and blhc, faketime for the second
 # build of the reproducibility check, libabigail's tools for the ABI check.
