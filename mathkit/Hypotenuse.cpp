@@ -6,19 +6,18 @@
 // scaling: a square or a sum that overflows stops the program with the
 // overflow stop (205) right there (with the traps off it gives infinity).
 // Then s = sqrt(S), S = a^2 + b^2 exactly, is found in three ranges:
-//  - S from 2^-16000 to 2^16000 (the sum as formed): r = sqrt(sum)
-//    rounded, and one Newton step from the exact square of r,
-//    c = (S - r^2) / (2 r), with S and r^2 each as exact pairs (Dekker's
-//    product, Knuth's two-sum). s lies within a bound E of r + c (below).
-//    If r + (c + E) and r + (c - E) round to the same Extended, that is
-//    the nearest to s. Otherwise s lies within E of the midpoint m
-//    between those two neighbours, and the sign of S - m^2, worked out
-//    exactly in whole-number arithmetic (WideNumber.hpp: a^2, b^2 and m^2
-//    have at most 130 bits each), tells which neighbour is nearer, or that
-//    s is m itself (a^2 + b^2 = m^2 happens: 65-bit whole hypotenuses of
-//    64-bit legs), which rounds to the even one. Near the top of the
-//    range the exact products are formed on a, b and r times 2^-64, where
-//    the split halves cannot round past the largest Extended.
+//  - a sum from 2^-16000 to the largest Extended: r = sqrt(sum) rounded
+//    (2^e <= r < 2^(e + 1)), and one Newton step from it,
+//    c = (S - r^2) / (2 r), with S - r^2 in whole-number arithmetic: the
+//    three squares of the 64-bit mantissas (MultiplyWords), the sides'
+//    shifted to the units U = 2^(2e - 126) of r^2. s lies within a bound
+//    E of r + c (below). If r + (c + E) and r + (c - E) round to the same
+//    Extended, that is the nearest to s. Otherwise s lies within E of the
+//    midpoint m between those two neighbours, and the sign of S - m^2,
+//    worked out exactly in whole-number arithmetic (WideNumber.hpp: a^2,
+//    b^2 and m^2 have at most 130 bits each), tells which neighbour is
+//    nearer, or that s is m itself (a^2 + b^2 = m^2 happens: 65-bit whole
+//    hypotenuses of 64-bit legs), which rounds to the even one.
 //  - a sum below 2^-16000 with a side of 2^-16382 or more: the same on
 //    a and b times 2^12000 (exact), whose squares are normal numbers; the
 //    result, at least that side, is scaled back exactly.
@@ -29,24 +28,30 @@
 //    n^2 - n < A^2 + B^2 <= n^2 + n; 128-bit whole-number arithmetic
 //    finds it from the root of the sum rounded, which is within one.
 //
-// Error of r + c (first range; Gappa checks it, mathkit/proofs/
-// HypotenuseCorrection.g). u = 2^-64, the largest relative rounding error.
-//  - sum = S (1 + t), |t| <= 2u + u^2 (two squares, one sum), and
-//    r = sqrt(sum) (1 + u0), |u0| <= u: |r - s| <= (2u) s.
-//  - s - r = (S - r^2) / (s + r) = c* (1 - (s - r) / (s + r)), c* =
-//    (S - r^2) / (2 r): |s - r - c*| <= |c*| 2^-63.
-//  - The pairs are exact; S1 - R1 (the rounded sum less the rounded
-//    square of r) is exact (Sterbenz); the three additions after it
-//    each err by at most u of a value below 2^-61 S: together below
-//    2^-123.4 S. 0.5 / r and the product with it err by u each.
-//  - |c - c*| <= 2^-124.4 S / r + 2^-62 |c*| <= 2^-124 s, and so
-//    |r + c - s| <= 2^-123.8 s.
-// E = r 2^-120 is more than that, and the roundings of c + E and c - E
-// (below u |c| <= 2^-126 s) keep r + (c + E) above s and r + (c - E)
-// below it, so both ends round to the result whenever they agree. Parts
-// of the scaled sides near the top that fall below the denormals change
-// S by less than 2^-30000 of it. The test fails only within 2^-119 of a
-// midpoint: about one random pair in 2^55.
+// Error of r + c (first range). u = 2^-64, the largest relative rounding
+// error of an Extended operation. mathkit/proofs/HypotenuseStep.g has
+// Gappa check the last three steps from the first two.
+//  1. sum = S (1 + t) with |t| <= 2u + u^2 (two squares, one sum), and
+//     r = sqrt(sum) (1 + v) with |v| <= u: |r - s| <= 2^-62.99 s.
+//  2. s - r = (S - r^2) / (s + r), so with c* = (S - r^2) / (2 r),
+//     s - r - c* = c* (r - s) / (s + r): |s - r - c*| <= 2^-64 |c*|, and
+//     |c*| <= 2^-62.98 s.
+//  3. The whole-number difference X lies within 2 U below (S - r^2) / U
+//     (each side's square truncated), and is below 2^67 in magnitude, so
+//     its lowest 128 bits are exact; X / 64 truncated is the excess, 64
+//     excess U within 66 U <= 2^-119.9 r^2 of S - r^2.
+//  4. 2^(2e - 120) (0.5 / r) rounds once (the power of two is exact), the
+//     product with the excess once more: |c - c*| <= 33 U / r + (2u + u^2)
+//     |c*| <= 2^-120.9 s.
+//  5. |r + c - s| <= |c - c*| + |s - r - c*| <= 2^-120.8 s.
+// E = r 2^-118 is more than four times that bound, and the roundings of
+// c + E and c - E (below u |c| <= 2^-126 s) keep r + (c + E) above s and
+// r + (c - E) below it, so both ends round to the result whenever they
+// agree; when they do not, E being far below half a unit in the last
+// place, they are neighbours with s between them. Parts of the sides
+// that the squares' shift drops are inside step 3's 2 U; a denormal side
+// beside a sum of 2^-16000 or more adds less than U. The test fails only
+// within 2^-117 of a midpoint: about one random pair in 2^53.
 //
 // Special cases: Hypotenuse(3, 4) and Hypotenuse(-3, 4) are exactly 5,
 // Hypotenuse(0, 0) is 0; an infinite side gives infinity, whatever the
@@ -57,7 +62,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "ExactProduct.hpp"
 #include "KitConstants.hpp"
 #include "WideNumber.hpp"
 #include "calculex/mathkit/Hyperbolic.hpp"
@@ -90,42 +94,54 @@ Extended NearerNeighbour(Extended a, Extended b, Extended lower, Extended upper)
     return difference.Negative ? lower : upper;
 }
 
-// a^2 as an exact pair (Dekker's product, its two cross terms as one).
-[[gnu::always_inline]] inline internal::ExactResult ExactSquare(Extended a) {
-    Extended high, low;
-    internal::Split(a, high, low);
-    const Extended rounded = a * a;
-    return {rounded, ((high * high - rounded) + 2 * (high * low)) + low * low};
+// A side's mantissa and exponent: |a| = Mantissa 2^(Exponent - 63)
+// (denormals and pseudo-denormals with the smallest exponent).
+struct Parts {
+    std::uint64_t Mantissa;
+    int Exponent;
+};
+[[gnu::always_inline]] inline Parts PartsOf(const Extended& a) {
+    const ExtendedBits bits = BitsOf(a);
+    const int biased = bits.SignExponent & 0x7fff;
+    return {bits.Mantissa, (biased == 0 ? 1 : biased) - 16383};
+}
+
+// m^2 2^-k, truncated to a whole number, modulo 2^128, for k >= 0.
+[[gnu::always_inline]] inline internal::WordPair ShiftedSquare(std::uint64_t m, int k) {
+    if (k >= 128) return {0, 0};
+    const internal::WordPair square = internal::MultiplyWords(m, m);
+    if (k >= 64) return {0, square.High >> (k - 64)};
+    // (High << 1) << (63 - k): no shift by 64 when k is 0.
+    return {square.High >> k, (square.Low >> k) | ((square.High << 1) << (63 - k))};
 }
 
 // sqrt(a^2 + b^2) for a sum of the plain squares from 2^-16000 to the
-// largest Extended; Scaled: the exact products formed on a, b and the
-// root times 2^-64.
-template <bool Scaled>
-[[gnu::always_inline]] inline Extended Rounded(Extended a, Extended b, Extended sum) {
+// largest Extended (Method, first range).
+[[gnu::always_inline]] inline Extended Rounded(const Extended& a, const Extended& b,
+                                               Extended sum) {
     const Extended root = SquareRoot(sum);
-    Extended x = a, y = b, z = root;
-    if constexpr (Scaled) {
-        x *= 0x1p-64L;
-        y *= 0x1p-64L;
-        z *= 0x1p-64L;
-    }
-    // The reciprocal goes on beside the rest.
-    const Extended halfInverse = 0.5L / z;
-    const internal::ExactResult squareA = ExactSquare(x);
-    const internal::ExactResult squareB = ExactSquare(y);
-    const internal::ExactResult total = internal::ExactSum(squareA.Rounded, squareB.Rounded);
-    const Extended totalRest = total.Error + (squareA.Error + squareB.Error);
-    // S - z^2 with z = high + low split in halves: total - high^2 and then
-    // less 2 high low are exact (Sterbenz: each pair within a factor 2),
-    // and only the last two steps round, on values below 2^-61 S.
-    Extended high, low;
-    internal::Split(z, high, low);
-    const Extended excess =
-        (((total.Rounded - high * high) - 2 * (high * low)) - low * low) + totalRest;
-    Extended correction = excess * halfInverse;
-    if constexpr (Scaled) correction *= 0x1p64L;
-    const Extended bound = root * 0x1p-120L;
+    const Parts x = PartsOf(a), y = PartsOf(b), z = PartsOf(root);
+    // a^2 + b^2 - root^2 in units of 2^(2e - 126), e the root's exponent:
+    // the root's square is its mantissa's, the sides' squares are shifted
+    // right by 2 (e - their exponent) >= 0 bits, each losing less than a
+    // unit. The difference is below 2^67 units, so its lowest 128 bits
+    // are all there is to it.
+    const internal::WordPair squareA = ShiftedSquare(x.Mantissa, 2 * (z.Exponent - x.Exponent));
+    const internal::WordPair squareB = ShiftedSquare(y.Mantissa, 2 * (z.Exponent - y.Exponent));
+    const internal::WordPair squareRoot = internal::MultiplyWords(z.Mantissa, z.Mantissa);
+    std::uint64_t low = squareA.Low + squareB.Low;
+    std::uint64_t high = squareA.High + squareB.High + (low < squareA.Low ? 1 : 0);
+    high -= squareRoot.High + (low < squareRoot.Low ? 1 : 0);
+    low -= squareRoot.Low;
+    // Less 6 more bits, as a signed 64-bit number.
+    const auto excess = static_cast<std::int64_t>((low >> 6) | (high << 58));
+    // The Newton step excess 2^(2e - 120) / (2 root), the power of two
+    // within the normal numbers for every root of this range.
+    const Extended unit = FromBits(std::uint64_t{1} << 63,
+                                   static_cast<std::uint16_t>(2 * z.Exponent - 120 + 16383));
+    const Extended factor = unit * (0.5L / root);
+    const Extended correction = static_cast<Extended>(excess) * factor;
+    const Extended bound = root * 0x1p-118L;
     const Extended upper = root + (correction + bound);
     const Extended lower = root + (correction - bound);
     if (upper == lower) [[likely]] return upper;
@@ -186,15 +202,12 @@ Extended Hypotenuse(const Extended& a, const Extended& b) {
     // Not finite: an overflow (the stop with the traps on), or an
     // encoding that is no number (the invalid-operation stop).
     if (!IsFinite(sum)) [[unlikely]] return sum;
-    if (sum >= 0x1p-16000L) [[likely]] {
-        if (sum <= 0x1p16000L) [[likely]] return Rounded<false>(a, b, sum);
-        return Rounded<true>(a, b, sum);
-    }
+    if (sum >= 0x1p-16000L) [[likely]] return Rounded(a, b, sum);
     const Extended x = Abs(a), y = Abs(b);
     if (x < SmallestNormal && y < SmallestNormal) return DenormalHypotenuse(x, y);
     constexpr Extended Up = 0x1p12000L, Down = 0x1p-12000L;
     const Extended scaledA = x * Up, scaledB = y * Up;
-    return Rounded<false>(scaledA, scaledB, scaledA * scaledA + scaledB * scaledB) * Down;
+    return Rounded(scaledA, scaledB, scaledA * scaledA + scaledB * scaledB) * Down;
 }
 
 }  // namespace calculex::mathkit
