@@ -55,8 +55,10 @@ struct SineCosine {
 inline constexpr int SineCosineEntries = 132;
 extern const SineCosine SineCosineTable[SineCosineEntries];
 extern const Extended HalfPiParts[4];
-inline constexpr int TwoOverPiWords = 264;
+inline constexpr int TwoOverPiWords = 300;
 extern const std::uint64_t TwoOverPiBits[TwoOverPiWords];
+inline constexpr int QuarterPiWords = 20;
+extern const std::uint64_t QuarterPiBits[QuarterPiWords];
 
 // For the first guess of arcsin s: at a = j/64 (j = 0..55) the Taylor
 // coefficients of arcsin, c_0 = arcsin a to c_7, each the double nearest.
@@ -155,7 +157,56 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     return FromTable(entry, rd, rd, c, c, 0);
 }
 
+// The kernel to 2^-77 (Error, in the tangent's terms, Tangent.cpp): at
+// a = k/128 nearest high (k = 0 included: sin a = 0, cos a = 1), r = high
+// - a exact and |r| <= 1/256,
+//   sin(a + R) = sin a + cos a r + [cos a low - sin a r low + sin a v +
+//                cos a u],
+//   cos(a + R) = cos a - sin a r + [-sin a low - cos a r low + cos a v -
+//                sin a u],
+// R = r + low, u = sin r - r, v = cos r - 1. The products cos a r and
+// sin a r are exact (Dekker's product) and summed exactly with sin a and
+// cos a (fast two-sum: |sin a| >= 2^-7 > |r| unless sin a = 0, cos a >
+// 0.7); the bracket is below 2^-15.7 of the result, and its two largest
+// terms, sin a v and cos a v, are formed in Extended from z = r^2
+// rounded; the rest in double. u and v are their Taylor series to r^7
+// and r^8.
+[[gnu::always_inline]] inline SineAndCosine PreciseFromTable(const SineCosine& entry, Extended r,
+                                                             Extended low) {
+    const ExactResult cosineR = ExactProduct(entry.CosineHigh, r);
+    const ExactResult sineR = ExactProduct(entry.SineHigh, r);
+    const ExactResult sine = FastExactSum(entry.SineHigh, cosineR.Rounded);
+    const ExactResult cosine = FastExactSum(entry.CosineHigh, -sineR.Rounded);
+    const Extended z = r * r;
+    const double rd = static_cast<double>(r), zd = static_cast<double>(z), ld = static_cast<double>(low);
+    // v = -z/2 + z^2 (1/24 - z/720 + z^2/40320), u = r z (-1/6) + r z^2
+    // (1/120 - z/5040): the leading terms in Extended.
+    const Extended v = -0.5L * z + zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));
+    const Extended u = (r * z) * S3 + rd * (zd * zd) * (S5 + zd * S7);
+    const double sineSmall =
+        (entry.SineLow + entry.CosineLow * rd) + ld * (entry.Cosine - entry.Sine * rd);
+    const double cosineSmall =
+        (entry.CosineLow - entry.SineLow * rd) - ld * (entry.Sine + entry.Cosine * rd);
+    const Extended sineRest = ((sine.Error + cosineR.Error) + sineSmall) +
+                              (entry.SineHigh * v + entry.CosineHigh * u);
+    const Extended cosineRest = ((cosine.Error - sineR.Error) + cosineSmall) +
+                                (entry.CosineHigh * v - entry.SineHigh * u);
+    return {{sine.Rounded, sineRest}, {cosine.Rounded, cosineRest}};
+}
+
 }  // namespace kernel
+
+// sin(high + low) and cos(high + low) for |high| <= 0.79, |low| <= 2^-63
+// |high|, to 2^-77 (kernel::PreciseFromTable): each Low below 2^-15.7 of
+// its High.
+[[gnu::always_inline]] inline SineAndCosine PreciseSinCos(Extended high, Extended low) {
+    const Extended sign = high < 0 ? -1 : 1;
+    const Extended magnitude = sign * high;
+    const Extended point = (magnitude + kernel::PointShift) - kernel::PointShift;
+    const SineCosine& entry = SineCosineTable[static_cast<int>(static_cast<double>(point) * 128)];
+    const SineAndCosine value = kernel::PreciseFromTable(entry, magnitude - point, sign * low);
+    return {{sign * value.Sine.High, sign * value.Sine.Low}, value.Cosine};
+}
 
 // sin(high + low) and cos(high + low) for |high| <= 0.79 (each Low as in
 // FromTable).

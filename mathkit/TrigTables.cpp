@@ -280,7 +280,7 @@ const SineCosine SineCosineTable[SineCosineEntries] = {
 const Extended HalfPiParts[4] = {0xc.90fdaa221p-3L, 0xd.18469898dp-44L, -0xe.ba3f91f19p-86L, -0xe.d6fdb1f77598339p-127L};
 
 // The bits of 2/pi after the point, 64 a word, the most significant
-// first: enough for the largest Extended and 256 bits below it.
+// first: enough for the largest Extended and 1,280 bits below it.
 const std::uint64_t TwoOverPiBits[TwoOverPiWords] = {
     0xa2f9836e4e441529u, 0xfc2757d1f534ddc0u, 0xdb6295993c439041u, 0xfe5163abdebbc561u,
     0xb7246e3a424dd2e0u, 0x06492eea09d1921cu, 0xfe1deb1cb129a73eu, 0xe88235f52ebb4484u,
@@ -348,6 +348,25 @@ const std::uint64_t TwoOverPiBits[TwoOverPiWords] = {
     0x4d7e6f5119a5abf9u, 0xb5d6df8261dd9602u, 0x36169f3ac4a1a283u, 0x6ded727a8d39a9b8u,
     0x825c326b5b2746edu, 0x34007700d255f4fcu, 0x4d59018071e0e13fu, 0x89b295f364a8f1aeu,
     0xa74b38fc4ceab2bbu, 0x47270babc3a734bau, 0x6052dd34f8563aebu, 0x7e8a31bb365895b7u,
+    0x47f7a994c3aad392u, 0x251e7f3ed8974ebbu, 0xa94fd8ae01e661b4u, 0x393d8ea523aa3306u,
+    0x8e1633b53bb1881du, 0x3a9d4013d0cc1be5u, 0xf862e73bf28f39b5u, 0xbf0bc23522747ea2u,
+    0x47c0d52d1f19add3u, 0x9094df9311d0b42bu, 0x25496db2e264b25eu, 0xf1353bc6a41a4ad0u,
+    0xaac92e64e8865730u, 0x91982cfb311b1a08u, 0x728bbdcee160e142u, 0xeb641dd0bba3e559u,
+    0xd4597b8c2a4483f3u, 0x32baf848672c8d1bu, 0x2fa9b050f3ddf9f5u, 0x73db61b4fe233e6cu,
+    0x41a6eea318775a26u, 0xbc5e5ccea70894dcu, 0x57e20196f1e839beu, 0x48515d2d2f4e9555u,
+    0xd96ec2e7d7556304u, 0xe0c02e0efc40a0bbu, 0xf9b37125a7222dfbu, 0xf619d8838c1c6619u,
+    0xe6b20d55bb513779u, 0xe809af91490d73deu, 0x0b0da5ce7f58ac19u, 0x347246677a1a139eu,
+    0x26bc4555e7585cb5u, 0x711d14486991480du, 0x6056adabd62f6496u, 0xee0c212ff35d6d88u,
+};
+
+// pi/4 after the point, 64 bits a word, the most significant first
+// (pi/2 to 1,280 bits for the accurate paths).
+const std::uint64_t QuarterPiBits[QuarterPiWords] = {
+    0xc90fdaa22168c234u, 0xc4c6628b80dc1cd1u, 0x29024e088a67cc74u, 0x020bbea63b139b22u,
+    0x514a08798e3404ddu, 0xef9519b3cd3a431bu, 0x302b0a6df25f1437u, 0x4fe1356d6d51c245u,
+    0xe485b576625e7ec6u, 0xf44c42e9a637ed6bu, 0x0bff5cb6f406b7edu, 0xee386bfb5a899fa5u,
+    0xae9f24117c4b1fe6u, 0x49286651ece45b3du, 0xc2007cb8a163bf05u, 0x98da48361c55d39au,
+    0x69163fa8fd24cf5fu, 0x83655d23dca3ad96u, 0x1c62f356208552bbu, 0x9ed529077096966du,
 };
 
 // The Taylor coefficients of arcsin at j/64, c_0 to c_7, each the double

@@ -4,7 +4,8 @@
 //                       Extended nearest and the Extended nearest to the rest;
 //                       the parts of pi/2 for the reduction of moderate
 //                       angles; the bits of 2/pi for the reduction of huge
-//                       ones; the Taylor coefficients of the first guess
+//                       ones and of the accurate paths; pi/4 to 1,280
+//                       bits; the Taylor coefficients of the first guess
 //                       of arcsin
 //   FactorialTable.cpp  n! rounded to the nearest Extended, n = 0..1700
 //
@@ -108,12 +109,12 @@ bool WriteTrigTables(const std::string& folder) {
     }
 
     // The fraction of 2/pi, 64 bits a word, the most significant first.
-    constexpr int Words = 264;
+    constexpr int Words = 300;
     Big fraction;
     mpfr_ui_div(fraction.Value, 1, halfPi.Value, MPFR_RNDN);
     std::fprintf(out,
                  "// The bits of 2/pi after the point, 64 a word, the most significant\n"
-                 "// first: enough for the largest Extended and 256 bits below it.\n"
+                 "// first: enough for the largest Extended and 1,280 bits below it.\n"
                  "const std::uint64_t TwoOverPiBits[TwoOverPiWords] = {\n");
     for (int i = 0; i < Words; ++i) {
         mpfr_mul_2ui(fraction.Value, fraction.Value, 64, MPFR_RNDN);
@@ -123,6 +124,26 @@ bool WriteTrigTables(const std::string& folder) {
         const std::uint64_t high = mpfr_get_ui(whole.Value, MPFR_RNDN);  // assumes 64-bit long
         std::fprintf(out, "%s0x%016llxu,%s", i % 4 == 0 ? "    " : " ",
                      static_cast<unsigned long long>(high), i % 4 == 3 ? "\n" : "");
+    }
+    std::fprintf(out, "};\n\n");
+
+    // pi/4 in binary, 64 bits a word: the fraction of pi/2 / 2, for the
+    // accurate paths' whole-number arithmetic.
+    constexpr int QuarterWords = 20;
+    Big quarter;
+    mpfr_div_2ui(quarter.Value, halfPi.Value, 1, MPFR_RNDN);
+    std::fprintf(out,
+                 "// pi/4 after the point, 64 bits a word, the most significant first\n"
+                 "// (pi/2 to 1,280 bits for the accurate paths).\n"
+                 "const std::uint64_t QuarterPiBits[QuarterPiWords] = {\n");
+    for (int i = 0; i < QuarterWords; ++i) {
+        mpfr_mul_2ui(quarter.Value, quarter.Value, 64, MPFR_RNDN);
+        Big whole;
+        mpfr_floor(whole.Value, quarter.Value);
+        mpfr_sub(quarter.Value, quarter.Value, whole.Value, MPFR_RNDN);
+        const std::uint64_t word = mpfr_get_ui(whole.Value, MPFR_RNDN);
+        std::fprintf(out, "%s0x%016llxu,%s", i % 4 == 0 ? "    " : " ",
+                     static_cast<unsigned long long>(word), i % 4 == 3 ? "\n" : "");
     }
     std::fprintf(out, "};\n\n");
 
