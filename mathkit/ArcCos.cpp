@@ -25,9 +25,8 @@
 // Stops with the invalid-operation stop (207) for a NaN (or an encoding the
 // FPU does not take as a number).
 
-#include <cmath>
-
 #include "ExactProduct.hpp"
+#include "InverseRounding.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
 #include "TrigKernels.hpp"
@@ -39,44 +38,60 @@ namespace internal {
 
 namespace {
 
-// The search, inlined into both callers: a result that comes back through
-// memory waits for it.
-[[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
+// The search and the last bit, inlined into both callers: a result that
+// comes back through memory waits for it. Decided: the result rounded
+// correctly (else the search's root, for the iteration counts alone).
+[[gnu::always_inline]] inline SecantResult Search(const Extended& x, bool decided) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
     constexpr Extended BandStart = 0.99999999L;
     constexpr Extended BandEnd = 0.9999999999999L;
     const Extended magnitude = Abs(x);
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
+    FinishedRoot root;
+    Extended high, low;
     if (magnitude < 0.5L) {
         // c = pi/2 - c' in double length, with c' = sign * magnitudeGuess;
         // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
-        const SineAndCosine value = kernel::SineCosineOfDouble(magnitudeGuess);
+        const SineAndCosine value = PreciseSineCosineOfDouble(magnitudeGuess);
         const Extended sign = x < 0 ? -1 : 1;
         const ExactResult centre = ExactSum(HalfPi, -(sign * magnitudeGuess));
         const Extended slope = -(value.Cosine.High + value.Cosine.Low);
         const LocalResidual residual = {centre.Rounded, sign * value.Sine.High - x,
                                         sign * value.Sine.Low - slope * (centre.Error + HalfPiRest),
                                         slope, sign * value.Sine.High * 0.5L};
-        const StartingPair start = EndingAt(residual.NewtonStep());
-        return SecantSolve([residual](Extended t) { return residual(t); }, start.First,
-                           start.Second);
+        const Extended inverseSlope = 1 / slope;
+        const StartingPair start =
+            EndingAt(residual.Centre - (residual.Offset + residual.Rest) * inverseSlope);
+        const SecantResult search = SecantSolve([residual](Extended t) { return residual(t); },
+                                                start.First, start.Second);
+        root = Finish(residual, inverseSlope, search);
+        high = root.High;
+        low = root.Low;
+    } else {
+        const DoubleLength s = HalfAngleSine(magnitude);
+        root = PreciseSmallArcSin(s.High, s.Low);
+        if (x > 0) {
+            high = 2 * root.High;
+            low = 2 * root.Low;
+        } else {
+            const ExactResult difference = ExactSum(Pi, -2 * root.High);
+            high = difference.Rounded;
+            low = difference.Error + (PiRest - 2 * root.Low);
+        }
     }
-    const DoubleLength s = HalfAngleSine(magnitude);
-    const SecantResult half = SmallArcSin(s.High, s.Low);
-    if (x > 0) return {2 * half.Root, half.Iterations};
-    const ExactResult difference = ExactSum(Pi, -2 * half.Root);
-    const Extended rest = difference.Error + (PiRest - 2 * half.Rest);
-    return {difference.Rounded + rest, half.Iterations};
+    SecantResult result = {high + low, root.Search.Iterations};
+    if (decided) result.Root = RoundRoot(root.Checked, high, low, true, x);
+    return result;
 }
 
 }  // namespace
 
-SecantResult ArcCosSearch(const Extended& x) { return Search(x); }
+SecantResult ArcCosSearch(const Extended& x) { return Search(x, false); }
 
 }  // namespace internal
 
-Extended ArcCos(const Extended& x) { return internal::Search(x).Root; }
+Extended ArcCos(const Extended& x) { return internal::Search(x, true).Root; }
 
 }  // namespace calculex::mathkit

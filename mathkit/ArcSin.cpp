@@ -24,9 +24,8 @@
 // Stops with the invalid-operation stop (207) for a NaN (or an encoding the
 // FPU does not take as a number).
 
-#include <cmath>
-
 #include "ExactProduct.hpp"
+#include "InverseRounding.hpp"
 #include "InverseSearch.hpp"
 #include "KitConstants.hpp"
 #include "TrigKernels.hpp"
@@ -38,24 +37,34 @@ namespace internal {
 
 namespace {
 
-// The search, inlined into both callers: a result that comes back through
-// memory waits for it.
-[[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
+// The search and the last bit, inlined into both callers: a result that
+// comes back through memory waits for it. Decided: the result rounded
+// correctly (else the search's root, for the iteration counts alone).
+[[gnu::always_inline]] inline SecantResult Search(const Extended& x, bool decided) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
     constexpr Extended LowerLimit = -0.99999998L;
     if (x < LowerLimit) return {Sentinel, 0};
     if (Abs(x) > 1) return {Sentinel, 0};
     const Extended magnitude = Abs(x);
     constexpr Extended HalfAngleStart = 0.85L;
-    SecantResult result;
+    FinishedRoot root;
+    Extended high, low;
     if (magnitude < HalfAngleStart) {
-        result = SmallArcSin(magnitude, 0);
+        root = PreciseSmallArcSin(magnitude, 0);
+        high = root.High;
+        low = root.Low;
     } else {
         const DoubleLength s = HalfAngleSine(magnitude);
-        const SecantResult half = SmallArcSin(s.High, s.Low);
-        const ExactResult difference = ExactSum(HalfPi, -2 * half.Root);
-        const Extended rest = difference.Error + (HalfPiRest - 2 * half.Rest);
-        result = {difference.Rounded + rest, half.Iterations};
+        root = PreciseSmallArcSin(s.High, s.Low);
+        const ExactResult difference = ExactSum(HalfPi, -2 * root.High);
+        high = difference.Rounded;
+        low = difference.Error + (HalfPiRest - 2 * root.Low);
+    }
+    SecantResult result = {high + low, root.Search.Iterations};
+    if (decided) {
+        // Below 2^-32 the root rounds to x itself (x + 0 x: canonical).
+        result.Root = magnitude < 0x1p-32L ? magnitude + magnitude * 0
+                                           : RoundRoot(root.Checked, high, low, false, magnitude);
     }
     if (SignBit(x)) result.Root = -result.Root;
     return result;
@@ -63,10 +72,10 @@ namespace {
 
 }  // namespace
 
-SecantResult ArcSinSearch(const Extended& x) { return Search(x); }
+SecantResult ArcSinSearch(const Extended& x) { return Search(x, false); }
 
 }  // namespace internal
 
-Extended ArcSin(const Extended& x) { return internal::Search(x).Root; }
+Extended ArcSin(const Extended& x) { return internal::Search(x, true).Root; }
 
 }  // namespace calculex::mathkit
