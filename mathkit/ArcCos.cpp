@@ -54,16 +54,17 @@ namespace {
         // c = pi/2 - c' in double length, with c' = sign * magnitudeGuess;
         // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
-        const SineAndCosine value = PreciseSineCosineOfDouble(magnitudeGuess);
+        const SearchCentre guess = CentreNear(magnitudeGuess);
+        const SineAndCosine& value = guess.Value;
         const Extended sign = x < 0 ? -1 : 1;
-        const ExactResult centre = ExactSum(HalfPi, -(sign * magnitudeGuess));
+        const ExactResult centre = ExactSum(HalfPi, -(sign * guess.Point));
         const Extended slope = -(value.Cosine.High + value.Cosine.Low);
         const LocalResidual residual = {centre.Rounded, sign * value.Sine.High - x,
                                         sign * value.Sine.Low - slope * (centre.Error + HalfPiRest),
                                         slope, sign * value.Sine.High * 0.5L};
-        const Extended inverseSlope = 1 / slope;
-        const StartingPair start =
-            EndingAt(residual.Centre - (residual.Offset + residual.Rest) * inverseSlope);
+        const Extended inverseSlope = -guess.InverseCosine;
+        const Extended first = HalfPi - sign * magnitudeGuess;
+        const StartingPair start = EndingAt(first - residual(first) * inverseSlope);
         const SecantResult search = SecantSolve([residual](Extended t) { return residual(t); },
                                                 start.First, start.Second);
         root = Finish(residual, inverseSlope, search);

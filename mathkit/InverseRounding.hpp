@@ -6,10 +6,10 @@
 // The search ends at an Extended t next to the root theta of sin t - s (or
 // cos t - x). One more evaluation of the same residual there and a Newton
 // step with the slope at the search's centre give theta as High + Low in
-// double length, within 2^-76.1 of theta relative (the Error blocks of
+// double length, within 2^-76.9 of theta relative (the Error blocks of
 // ArcSin.cpp and ArcCos.cpp), provided the step is below 2^-60 of t (which
 // the search's guess makes it by far; it is checked). Then:
-//  - if High + (Low + E) and High + (Low - E), E = |High| 2^-75.5, round
+//  - if High + (Low + E) and High + (Low - E), E = |High| 2^-76.3, round
 //    to the same Extended, that is the result;
 //  - otherwise theta lies between those two neighbours, within E of the
 //    midpoint m between them, and the sign of sin m - s (or cos m - x),
@@ -34,18 +34,32 @@
 
 namespace calculex::mathkit::internal {
 
-// 2^-75.5 rounded: the factor of the rounding test's bound, more than the
-// 2^-76.1 of the Error blocks.
-inline constexpr Extended InverseBoundFactor = 0xb.504f333f9de6484p-79L;
+// 2^-76.3 rounded: the factor of the rounding test's bound, more than the
+// 2^-76.9 of the Error blocks.
+inline constexpr Extended InverseBoundFactor = 0xc.fefc5e67299eb73p-80L;
 
-// sin c and cos c for a double c in 0..1.02 (the centres of the searches),
-// to 2^-77 (kernel::PreciseFromTable): the table point and the offset
-// from it come out of double arithmetic, exact there.
-[[gnu::always_inline]] inline SineAndCosine PreciseSineCosineOfDouble(double c) {
+// The centre of a search near a first guess e (a double in 0..1.02): the
+// guess to 32 significant bits, c, with sin c and cos c to 2^-78
+// (kernel::ShortFromTable), and 1 / cos e in double for the Newton steps
+// (to 2^-36: cos(a + p), p = e - a exact, by its series to p^3 from the
+// table's doubles).
+struct SearchCentre {
+    double Point;
+    SineAndCosine Value;
+    double InverseCosine;
+};
+
+[[gnu::always_inline]] inline SearchCentre CentreNear(double estimate) {
+    // Veltkamp's split: 53 - 21 = 32 bits.
+    const double scaled = estimate * (0x1p21 + 1);
+    const double point = scaled - (scaled - estimate);
     constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
-    const double shifted = c + DoublePointShift;
-    const double rd = c - (shifted - DoublePointShift);
-    return kernel::PreciseFromTable(SineCosineTable[kernel::LowBits(shifted)], rd, 0);
+    const double shifted = point + DoublePointShift;
+    const double a = shifted - DoublePointShift;
+    const SineCosine& entry = SineCosineTable[kernel::LowBits(shifted)];
+    const double sd = entry.Sine, cd = entry.Cosine, p = estimate - a;
+    const double cosine = cd + p * (-sd + p * (-0.5 * cd + p * ((1.0 / 6) * sd)));
+    return {point, kernel::ShortFromTable(entry, point - a), 1 / cosine};
 }
 
 // A search's result with its last Newton step: the root as High + Low,
@@ -57,25 +71,38 @@ struct FinishedRoot {
     bool Checked;
 };
 
+// After one iteration (the search ended at its first step, as it nearly
+// always does) Root + Rest is x1 - q r1 exactly, q the secant's slope's
+// reciprocal within 2^-35 of 1 / cos theta and q r1 below 2^-63 theta:
+// the root within the residual's error divided by cos theta, plus 2^-98
+// theta, as the step below gives it (the one exception, a first pair of
+// equal points, comes only from s below 2^-16000 and s = 0, where the
+// root is 0; the callers take s below 2^-32 apart). Otherwise one more
+// Newton step from the last iterate.
 [[gnu::always_inline]] inline FinishedRoot Finish(const LocalResidual& residual,
                                                   Extended inverseSlope, SecantResult search) {
+    if (search.Iterations == 1) [[likely]] return {search, search.Root, search.Rest, true};
     const Extended t = search.Root;
     const Extended step = -residual(t) * inverseSlope;
     return {search, t, step, Abs(step) <= Abs(t) * 0x1p-60L};
 }
 
-// The angle whose sine is s = high + low, 0 <= s < 0.85: the search of
-// SmallArcSin (InverseSearch.hpp) with the centre's sine and cosine to
-// 2^-77, then Finish.
+// The angle whose sine is s = high + low, 0 <= s < 0.85: the secant
+// iteration on sin t - s from a close pair ending at a guess that is the
+// root to about 2^-70 (InverseSearch.hpp, EndingAt), so that the first
+// step finds no step left (or, for a root within a hair of half way
+// between two Extended numbers, moves to the neighbour); the residual
+// from the centre's sine and cosine (LocalResidual); then Finish. The
+// guess: a first one e within 2^-39.5 (ArcSinEstimate), and one Newton
+// step from it on the same residual.
 [[gnu::always_inline]] inline FinishedRoot PreciseSmallArcSin(Extended high, Extended low) {
-    const double centre = ArcSinEstimate(static_cast<double>(high));
-    const SineAndCosine value = PreciseSineCosineOfDouble(centre);
-    const Extended slope = value.Cosine.High + value.Cosine.Low;
-    const LocalResidual residual = {centre, value.Sine.High - high, value.Sine.Low - low, slope,
-                                    value.Sine.High * 0.5L};
-    const Extended inverseSlope = 1 / slope;
-    const StartingPair start =
-        EndingAt(residual.Centre - (residual.Offset + residual.Rest) * inverseSlope);
+    const double estimate = ArcSinEstimate(static_cast<double>(high));
+    const SearchCentre centre = CentreNear(estimate);
+    const SineAndCosine& value = centre.Value;
+    const LocalResidual residual = {centre.Point, value.Sine.High - high, value.Sine.Low - low,
+                                    value.Cosine.High + value.Cosine.Low, value.Sine.High * 0.5L};
+    const Extended inverseSlope = centre.InverseCosine;
+    const StartingPair start = EndingAt(estimate - residual(estimate) * inverseSlope);
     const SecantResult search = SecantSolve([residual](Extended t) { return residual(t); },
                                             start.First, start.Second, SecantScale::Relative);
     return Finish(residual, inverseSlope, search);

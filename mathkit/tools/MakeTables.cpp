@@ -75,7 +75,8 @@ bool WriteTrigTables(const std::string& folder) {
                  "namespace calculex::mathkit::internal {\n\n");
     std::fprintf(out,
                  "// sin(k/128) and cos(k/128): each as the Extended nearest, the double\n"
-                 "// nearest to the rest, and the double nearest.\n");
+                 "// nearest to the rest, and the double nearest; the Extended nearest in\n"
+                 "// halves of 32 bits.\n");
     std::fprintf(out, "const SineCosine SineCosineTable[SineCosineEntries] = {\n");
     for (int k = 0; k < 132; ++k) {
         Big angle, sine, cosine;
@@ -87,8 +88,21 @@ bool WriteTrigTables(const std::string& folder) {
         const long double sineHigh = Peel(sine), cosineHigh = Peel(cosine);
         const double sineLow = mpfr_get_d(sine.Value, MPFR_RNDN);
         const double cosineLow = mpfr_get_d(cosine.Value, MPFR_RNDN);
-        std::fprintf(out, "    {%s, %s,\n     %a, %a, %a, %a},\n", Literal(sineHigh).c_str(),
-                     Literal(cosineHigh).c_str(), sineLow, cosineLow, sineDouble, cosineDouble);
+        // The halves: each high part to 32 bits, and the rest of it.
+        auto half = [](long double x) {
+            mpfr_t h;
+            mpfr_init2(h, 32);
+            mpfr_set_ld(h, x, MPFR_RNDN);
+            const long double value = mpfr_get_ld(h, MPFR_RNDN);
+            mpfr_clear(h);
+            return value;
+        };
+        const long double sineHalf = half(sineHigh), cosineHalf = half(cosineHigh);
+        std::fprintf(out, "    {%s, %s,\n     %a, %a, %a, %a,\n     %s, %s, %a, %a},\n",
+                     Literal(sineHigh).c_str(), Literal(cosineHigh).c_str(), sineLow, cosineLow,
+                     sineDouble, cosineDouble, Literal(sineHalf).c_str(),
+                     Literal(cosineHalf).c_str(), static_cast<double>(sineHigh - sineHalf),
+                     static_cast<double>(cosineHigh - cosineHalf));
     }
     std::fprintf(out, "};\n\n");
 
