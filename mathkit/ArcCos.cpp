@@ -55,18 +55,18 @@ namespace {
         // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
         const SearchCentre guess = CentreNear(magnitudeGuess);
-        const SineAndCosine& value = guess.Value;
         const Extended sign = x < 0 ? -1 : 1;
         const ExactResult centre = ExactSum(HalfPi, -(sign * guess.Point));
-        const Extended slope = -(value.Cosine.High + value.Cosine.Low);
-        const LocalResidual residual = {centre.Rounded, sign * value.Sine.High - x,
-                                        sign * value.Sine.Low - slope * (centre.Error + HalfPiRest),
-                                        slope, sign * value.Sine.High * 0.5L};
+        const Extended slope = -guess.Cosine;
+        const LocalResidual residual = {centre.Rounded, sign * guess.Sine.High - x,
+                                        sign * guess.Sine.Low - slope * (centre.Error + HalfPiRest),
+                                        slope, sign * guess.Sine.High * 0.5L};
         const Extended inverseSlope = -guess.InverseCosine;
         const Extended first = HalfPi - sign * magnitudeGuess;
-        const StartingPair start = EndingAt(first - residual(first) * inverseSlope);
+        const Extended start = first - residual(first) * inverseSlope;
+        const StartingPair pair = EndingAt(start);
         const SecantResult search = SecantSolve([residual](Extended t) { return residual(t); },
-                                                start.First, start.Second);
+                                                pair.First, pair.Second);
         root = Finish(residual, inverseSlope, search);
         high = root.High;
         low = root.Low;

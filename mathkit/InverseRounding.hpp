@@ -39,27 +39,30 @@ namespace calculex::mathkit::internal {
 inline constexpr Extended InverseBoundFactor = 0xc.fefc5e67299eb73p-80L;
 
 // The centre of a search near a first guess e (a double in 0..1.02): the
-// guess to 32 significant bits, c, with sin c and cos c to 2^-78
-// (kernel::ShortFromTable), and 1 / cos e in double for the Newton steps
-// (to 2^-36: cos(a + p), p = e - a exact, by its series to p^3 from the
-// table's doubles).
+// guess to 32 significant bits, c, with sin c to 2^-78 (kernel::ShortSine)
+// and cos c and its reciprocal in double (kernel::ShortCosine, within
+// 2^-50 of cos c; the reciprocal within 2^-32 of 1 / cos e, as e - c is
+// below 2^-33 of c: enough for the Newton steps).
 struct SearchCentre {
     double Point;
-    SineAndCosine Value;
+    DoubleLength Sine;
+    double Cosine;
     double InverseCosine;
 };
 
 [[gnu::always_inline]] inline SearchCentre CentreNear(double estimate) {
-    // Veltkamp's split: 53 - 21 = 32 bits.
+    // Veltkamp's split: 53 - 21 = 32 bits. The table point is the one
+    // nearest the guess, found at the same time: the point c may lie
+    // 2^-33 c beyond half way to the next, so |r| <= 2^-8 (1 + 2^-24),
+    // still a multiple of 2^-39 of at most 32 bits.
     const double scaled = estimate * (0x1p21 + 1);
     const double point = scaled - (scaled - estimate);
     constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
-    const double shifted = point + DoublePointShift;
-    const double a = shifted - DoublePointShift;
+    const double shifted = estimate + DoublePointShift;
+    const double rd = point - (shifted - DoublePointShift);
     const SineCosine& entry = SineCosineTable[kernel::LowBits(shifted)];
-    const double sd = entry.Sine, cd = entry.Cosine, p = estimate - a;
-    const double cosine = cd + p * (-sd + p * (-0.5 * cd + p * ((1.0 / 6) * sd)));
-    return {point, kernel::ShortFromTable(entry, point - a), 1 / cosine};
+    const double cosine = kernel::ShortCosine(entry, rd);
+    return {point, kernel::ShortSine(entry, rd), cosine, 1 / cosine};
 }
 
 // A search's result with its last Newton step: the root as High + Low,
@@ -98,11 +101,11 @@ struct FinishedRoot {
 [[gnu::always_inline]] inline FinishedRoot PreciseSmallArcSin(Extended high, Extended low) {
     const double estimate = ArcSinEstimate(static_cast<double>(high));
     const SearchCentre centre = CentreNear(estimate);
-    const SineAndCosine& value = centre.Value;
-    const LocalResidual residual = {centre.Point, value.Sine.High - high, value.Sine.Low - low,
-                                    value.Cosine.High + value.Cosine.Low, value.Sine.High * 0.5L};
+    const LocalResidual residual = {centre.Point, centre.Sine.High - high, centre.Sine.Low - low,
+                                    centre.Cosine, centre.Sine.High * 0.5L};
     const Extended inverseSlope = centre.InverseCosine;
-    const StartingPair start = EndingAt(estimate - residual(estimate) * inverseSlope);
+    const Extended guess = estimate - residual(estimate) * inverseSlope;
+    const StartingPair start = EndingAt(guess);
     const SecantResult search = SecantSolve([residual](Extended t) { return residual(t); },
                                             start.First, start.Second, SecantScale::Relative);
     return Finish(residual, inverseSlope, search);

@@ -198,35 +198,39 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     return {{sine.Rounded, sineRest}, {cosine.Rounded, cosineRest}};
 }
 
-// sin c and cos c at a double c = a + r in 0..1.02 of at most 32
-// significant bits, to 2^-78 (the Error block of ArcSin.cpp): then r is a
-// multiple of 2^-39 below 2^-8 (or c itself, where a = 0), of at most 32
-// bits, so the halves' products cos a r and sin a r and z = r^2 are exact
-// in Extended, and the rest of cos a and sin a times r goes in double.
-// Otherwise as PreciseFromTable, the sum of the rest ordered so that only
-// its last addition rounds at its own size.
-[[gnu::always_inline]] inline SineAndCosine ShortFromTable(const SineCosine& entry, double rd) {
+// sin c at a double c = a + r in 0..1.02 of at most 32 significant bits,
+// to 2^-78 (the Error block of ArcSin.cpp): then r is a multiple of 2^-39
+// below 2^-8 (or c itself, where a = 0), of at most 32 bits, so the
+// half's product cos a r and z = r^2 are exact in Extended, and the rest
+// of cos a times r goes in double. Otherwise as PreciseFromTable, the sum
+// of the rest ordered so that only its last addition rounds at its own
+// size.
+[[gnu::always_inline]] inline DoubleLength ShortSine(const SineCosine& entry, double rd) {
     const Extended r = rd;
     const ExactResult sine = FastExactSum(entry.SineHigh, entry.CosineHalf * r);
-    const ExactResult cosine = FastExactSum(entry.CosineHigh, -(entry.SineHalf * r));
     const Extended halfSquare = 0.5L * (r * r);  // z / 2, exact
     const Extended cube = (r * (r * r)) * S3;    // -r^3 / 6
     const double zd = rd * rd;
     const double vTail = zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));
     const double uTail = rd * (zd * zd) * (S5 + zd * S7);
-    // The double parts: the tails of the table's values times r (and the
-    // Low parts times -z/2), and the series after their leading terms.
-    const double halfSquareD = 0.5 * zd;
-    const double sineSmall = (entry.SineLow + rd * (entry.CosineTail + entry.CosineLow)) +
-                             ((entry.Sine * vTail - entry.SineLow * halfSquareD) + entry.Cosine * uTail);
-    const double cosineSmall =
-        (entry.CosineLow - rd * (entry.SineTail + entry.SineLow)) +
-        ((entry.Cosine * vTail - entry.CosineLow * halfSquareD) - entry.Sine * uTail);
-    const Extended sineRest =
-        ((sine.Error + sineSmall) + entry.CosineHigh * cube) - entry.SineHigh * halfSquare;
-    const Extended cosineRest =
-        ((cosine.Error + cosineSmall) - entry.SineHigh * cube) - entry.CosineHigh * halfSquare;
-    return {{sine.Rounded, sineRest}, {cosine.Rounded, cosineRest}};
+    // The double parts: the tails of cos a times r and of sin a times
+    // -z/2, and the series after their leading terms.
+    const double small = (entry.SineLow + rd * (entry.CosineTail + entry.CosineLow)) +
+                         ((entry.Sine * vTail - entry.SineLow * (0.5 * zd)) + entry.Cosine * uTail);
+    return {sine.Rounded,
+            ((sine.Error + small) + entry.CosineHigh * cube) - entry.SineHigh * halfSquare};
+}
+
+// cos c at the same c, in double within 2^-50 of it, relative: the
+// Taylor series of cos(a + r) to r^5 from the table's doubles (what it
+// leaves out is below 2^-57), |r| up to 2^-8 (1 + 2^-24).
+[[gnu::always_inline]] inline double ShortCosine(const SineCosine& entry, double rd) {
+    const double s = entry.Sine, c = entry.Cosine, square = rd * rd;
+    // Estrin's scheme: three pairs at once, then r^2 twice.
+    const double first = c - s * rd;
+    const double second = -0.5 * c + ((1.0 / 6) * s) * rd;
+    const double third = (1.0 / 24) * c - ((1.0 / 120) * s) * rd;
+    return first + square * (second + square * third);
 }
 
 }  // namespace kernel
