@@ -38,9 +38,10 @@
 //  - Kernel, cosine, in units of cos y >= 0.7: z in cos a v (2^-80.5),
 //    cos a v rounded (2^-80.5), the two last additions (u of 2^-16.5 each:
 //    2^-79.5), the series (2^-82), the rest below 2^-85: below 2^-78.2.
-//  - The quotient: the first quotient q, its exact product with the
-//    denominator and the remainder's roundings (below u^2 of it), and the
-//    second division (u of q', itself below u q): below 2^-124.
+//  - The quotient: q = n (1 / d) within 2u + u^2 of n / d, its exact
+//    product with d (Dekker) and the remainder n - q d, whose roundings
+//    are below u^2 of n, and q' = remainder (1 / d) (3u of q', itself
+//    below 2^-62 q): below 2^-124.
 // Together, with both kernels' errors in a quotient: 2^-76.66. E =
 // |q| 2^-76.5 (the factor and the product rounded, u each) is more than
 // that and the roundings of q' + E and q' - E (u of 2^-63 q) together.
@@ -76,11 +77,15 @@ struct Quotient {
                                                             internal::DoubleLength denominator) {
     const internal::ExactResult n = internal::FastExactSum(numerator.High, numerator.Low);
     const internal::ExactResult d = internal::FastExactSum(denominator.High, denominator.Low);
-    const Extended first = n.Rounded / d.Rounded;
+    // One division: the first quotient and the second both from the
+    // reciprocal (the first need not be the nearest; the remainder is
+    // exact whatever it is, as it lies within 2^-62 of the quotient).
+    const Extended inverse = 1 / d.Rounded;
+    const Extended first = n.Rounded * inverse;
     const internal::ExactResult product = internal::ExactProduct(first, d.Rounded);
     const Extended remainder =
         ((n.Rounded - product.Rounded) - product.Error) + (n.Error - first * d.Error);
-    return {first, remainder / d.Rounded};
+    return {first, remainder * inverse};
 }
 
 // The tangent of magnitude > 0 with N-limb numbers, without the odd

@@ -177,8 +177,16 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 // and r^8.
 [[gnu::always_inline]] inline SineAndCosine PreciseFromTable(const SineCosine& entry, Extended r,
                                                              Extended low) {
-    const ExactResult cosineR = ExactProduct(entry.CosineHigh, r);
-    const ExactResult sineR = ExactProduct(entry.SineHigh, r);
+    // Dekker's products with the table's halves: only r is split here.
+    Extended rHigh, rLow;
+    Split(r, rHigh, rLow);
+    auto product = [&](Extended high, Extended half, Extended tail) {
+        const Extended rounded = high * r;
+        return ExactResult{rounded, (((half * rHigh - rounded) + half * rLow) + tail * rHigh) +
+                                        tail * rLow};
+    };
+    const ExactResult cosineR = product(entry.CosineHigh, entry.CosineHalf, entry.CosineTail);
+    const ExactResult sineR = product(entry.SineHigh, entry.SineHalf, entry.SineTail);
     const ExactResult sine = FastExactSum(entry.SineHigh, cosineR.Rounded);
     const ExactResult cosine = FastExactSum(entry.CosineHigh, -sineR.Rounded);
     const Extended z = r * r;
