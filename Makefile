@@ -18,9 +18,10 @@ JOBS       ?= $(shell nproc)
 # ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
 # character maps an end-to-end test makes an ISO-8859-1 locale from.
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
-# yardsticks; it builds without them.
+# yardsticks; it builds without them. libfplll-dev serves the math kit's
+# worst-case search (lattice reduction), built with the tests, never run by them.
 RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libfplll-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
                 libprimecount-dev man-db ncurses-bin locales
 DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The inverse cosine and sine, the tangent, the hypotenuse and the
-// factorial against MPFR at 256 bits: each function swept over its whole
-// accepted domain and over the stretches where a careless method loses
-// digits (next to the refused bands and the changes of method, near 1,
-// tiny arguments, the arguments nearest to multiples of pi/2 at every
-// magnitude, the ends of the range), failing past 1 unit in the last
-// place. Every call runs with the traps on, so a fault stops the test; the
-// iteration bound rules out a hang. The largest error of each function,
-// in units of the last place of Extended, is printed and recorded as a
-// test property. Then the pieces underneath: the sine and cosine kernels,
-// the reduction by pi/2 and the generated tables.
+// factorial against MPFR: each function swept over its whole accepted
+// domain, over the regions the benchmarks time and over the stretches
+// where a careless method loses digits (next to the refused bands and the
+// changes of method, near 1, tiny arguments, the arguments nearest to
+// multiples of pi/2 at every magnitude, huge arguments, the ends of the
+// range, squares below the normal numbers), failing past 1 unit in the
+// last place and, unless the function is listed as not yet correctly
+// rounded, on any result that is not the correctly rounded Extended.
+// Every call runs with the traps on; the iteration bound rules out a hang.
+// The largest error and the count of misrounded results per region are
+// printed and recorded as test properties. Then the pieces underneath: the
+// sine and cosine kernels, the reduction by pi/2 and the generated tables.
 
 #include <gtest/gtest.h>
 
@@ -52,12 +54,21 @@ TEST(Accuracy, ArcCos) {
             [](Arguments& a) { return a.Sign() * a.Uniform(0.49L, 0.51L); }},
            {"at the change of series", 10000,
             [](Arguments& a) { return a.Sign() * a.Uniform(0.115L, 0.127L); }},
-           {"below 0.01", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(0, 0.01L); }}},
+           {"below 0.01", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(0, 0.01L); }},
+           {"half-angle forms, 0.5 to 1", 5000,
+            [](Arguments& a) {
+                Extended x;
+                do x = a.Uniform(0.5L, 1);
+                while (x > 0.99999999L && x < 0.9999999999999L);
+                return a.Sign() * x;
+            }},
+           {"nearest to 1", 5000,
+            [](Arguments& a) { return a.Sign() * (1 - a.Spread(-64, -44)); }}},
           {0, 1, -1, 0.5L, -0.5L, Below(0.5L), -Below(0.5L), 0.99999999L, -0.99999999L,
            0.9999999999999L, -0.9999999999999L, Below(1.0L), -Below(1.0L), Below(0.99999999L),
            Above(0.9999999999999L), 0xa.37455582abd40fbp-4L, 0.543381041560165638823L,
            std::numeric_limits<Extended>::denorm_min()},
-          OneUlp);
+          OneUlp, [](Extended x) { return std::acos(x); });
 }
 
 TEST(Accuracy, ArcSin) {
@@ -70,11 +81,13 @@ TEST(Accuracy, ArcSin) {
             [](Arguments& a) { return a.Sign() * a.Uniform(0.84L, 0.86L); }},
            {"at the change of series", 5000,
             [](Arguments& a) { return a.Sign() * a.Uniform(0.115L, 0.127L); }},
-           {"nearest to 1", 5000, [](Arguments& a) { return a.Uniform(0.9999999999999L, 1); }}},
+           {"nearest to 1", 5000, [](Arguments& a) { return a.Uniform(0.9999999999999L, 1); }},
+           {"half-angle form, 0.85 to 1", 5000, [](Arguments& a) { return a.Uniform(0.85L, 1); }},
+           {"within 2^-44 of 1", 5000, [](Arguments& a) { return 1 - a.Spread(-64, -44); }}},
           {0, 1, 0.5L, -0.5L, -0.99999998L, 0.99999998L, Above(-0.99999998L), 0.85L, Below(0.85L),
            -0.85L, 6.3E-31L, -0xc.a43412a02c226d5p-4L, -0.789559044133432510885L, Below(1.0L),
            std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min()},
-          OneUlp);
+          OneUlp, [](Extended x) { return std::asin(x); });
 }
 
 // The Extended numbers nearest to whole multiples of pi/2, exponent by
@@ -196,62 +209,99 @@ TEST(Accuracy, Tangent) {
            {"near the poles up to 2^62 pi", 25000, near(true)},
            {"near the zeros up to 2^62 pi", 15000, near(false)},
            {"at the change of reduction", 5000,
-            [](Arguments& a) { return a.Uniform(0x1p23L - 100, 0x1p23L + 100); }}},
-          extra, OneUlp);
+            [](Arguments& a) { return a.Uniform(0x1p23L - 100, 0x1p23L + 100); }},
+           {"2^23 and above", 5000, [](Arguments& a) { return a.Sign() * a.Spread(24, 16384); }},
+           {"tiny", 5000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -20); }}},
+          extra, OneUlp, [](Extended x) { return std::tan(x); });
 }
 
 TEST(Accuracy, Hypotenuse) {
     Arguments arguments(7);
     Worst worst;
-    auto check = [&](Extended a, Extended b) {
-        const Extended actual = Trapped([&] { return Hypotenuse(a, b); });
-        Big exact(a), other(b);
-        mpfr_hypot(exact.Value, exact.Value, other.Value, MPFR_RNDN);
-        const double error = UlpError(actual, exact);
-        worst.Note(error, a, b);
-        if (error > OneUlp)
-            ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", "
-                          << static_cast<double>(b) << "): " << error;
+    Tally tally("Hypotenuse", [](Extended a, Extended b) { return std::hypot(a, b); });
+    auto check = [&](const char* region, Extended a, Extended b) {
+        const outcome::Outcome actual = Trapped([&] { return Hypotenuse(a, b); });
+        const rounding::Expected expected =
+            rounding::ExpectedOf(rounding::Function::Hypotenuse, a, b);
+        double error = 0;
+        if (actual.Stop == 0 && expected.Outcome != rounding::Expected::Stop) {
+            Big exact(a), other(b);
+            mpfr_hypot(exact.Value, exact.Value, other.Value, MPFR_RNDN);
+            error = UlpError(actual.Value, exact);
+            // Where the squares are normal: below, the plain squares lose
+            // digits, which the count of misrounded results shows.
+            if (std::fabs(a) >= 0x1p-8191L || std::fabs(b) >= 0x1p-8191L) {
+                worst.Note(error, a, b);
+                if (error > OneUlp)
+                    ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", "
+                                  << static_cast<double>(b) << "): " << error;
+            }
+        }
+        tally.Note(region, a, b, actual, expected, error);
     };
     // The sum of the squares must fit (the sides below 2^8191.5), and the
     // squares must be normal numbers (the sides from 2^-8191 on).
     const long count = 60000 * Scale();
     for (long i = 0; i < count; ++i) {
-        check(arguments.Sign() * arguments.Spread(-8190, 8191),
+        check("every magnitude with normal squares",
+              arguments.Sign() * arguments.Spread(-8190, 8191),
               arguments.Sign() * arguments.Spread(-8190, 8191));
     }
     // Legs of about the same size, and legs far apart (the result within
     // a hair of the longer one).
     for (long i = 0; i < count / 5; ++i) {
         const Extended a = arguments.Spread(-8190, 8191);
-        check(a, arguments.Sign() * a * arguments.Uniform(0.5L, 1));
+        check("legs alike", a, arguments.Sign() * a * arguments.Uniform(0.5L, 1));
     }
     for (long i = 0; i < count / 5; ++i) {
         const Extended a = arguments.Spread(-8150, 8191);
-        check(a, arguments.Sign() * a * arguments.Spread(-40, -20));
+        check("legs far apart", a, arguments.Sign() * a * arguments.Spread(-40, -20));
     }
     for (long i = 0; i < count / 5; ++i)
-        check(arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
+        check("-10 to 10", arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
+    for (long i = 0; i < count / 12; ++i) {
+        const Extended x = arguments.Uniform(-1000, 1000);
+        check("x and 0.75 x + 1, x in -1000 to 1000", x, 0.75L * x + 1);
+    }
+    // The largest sides (a sum of squares that overflows stops), and sides
+    // whose squares fall below the normal numbers.
+    for (long i = 0; i < count / 12; ++i)
+        check("next to the largest sides", arguments.Spread(8190, 8192),
+              arguments.Sign() * arguments.Spread(8150, 8192));
+    for (long i = 0; i < count / 12; ++i)
+        check("squares below the normal numbers", arguments.Spread(-8230, -8192),
+              arguments.Sign() * arguments.Spread(-8240, -8192));
     // The largest sides whose squares add up to an Extended, and the
     // smallest whose squares are normal.
-    check(0xb.504f333f9de6483p+8188L, -0xb.504f333f9de6483p+8188L);
-    check(0xf.fffffffffffffffp+8188L, 0x1p-100L);
-    check(0x8p-8194L, 0x8p-8194L);
+    check(ChosenArguments, 0xb.504f333f9de6483p+8188L, -0xb.504f333f9de6483p+8188L);
+    check(ChosenArguments, 0xf.fffffffffffffffp+8188L, 0x1p-100L);
+    check(ChosenArguments, 0x8p-8194L, 0x8p-8194L);
     Report("Hypotenuse", worst);
+    tally.Finish();
 }
 
 // The domain has 1701 different results: every one is the exact factorial
 // rounded to the nearest Extended.
 TEST(Accuracy, Factorial) {
     Worst worst;
-    for (std::int32_t n = -100; n <= 1700; ++n) {
-        const Extended actual = Trapped([&] { return Factorial(n); });
+    Tally tally("Factorial");
+    for (std::int32_t n = -100; n <= 1701; ++n) {
+        const outcome::Outcome actual = Trapped([&] { return Factorial(n); });
+        const rounding::Expected expected =
+            rounding::ExpectedOf(rounding::Function::Factorial, n);
         Big exact;
-        mpfr_fac_ui(exact.Value, n < 0 ? 0 : static_cast<unsigned long>(n), MPFR_RNDN);
-        worst.Note(UlpError(actual, exact), n);
-        EXPECT_EQ(actual, mpfr_get_ld(exact.Value, MPFR_RNDN)) << "Factorial(" << n << ")";
+        if (n > 1700) {
+            mpfr_set_si(exact.Value, -1000, MPFR_RNDN);
+        } else {
+            mpfr_fac_ui(exact.Value, n < 0 ? 0 : static_cast<unsigned long>(n), MPFR_RNDN);
+        }
+        const double error = UlpError(actual.Value, exact);
+        worst.Note(error, n);
+        tally.Note(n < 2 ? "below 2" : n <= 20 ? "2 to 20" : n <= 1700 ? "21 to 1700" : "refused",
+                   n, 0, actual, expected, error);
     }
     Report("Factorial", worst);
+    tally.Finish();
 }
 
 // |actual - exact| / |exact| in powers of two (log2), -999 when exact.
