@@ -20,10 +20,12 @@ JOBS       ?= $(shell nproc)
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
 # yardsticks; it builds without them. libfplll-dev serves the math kit's
 # worst-case search (lattice reduction), built with the tests, never run by them.
+# gappa and sollya check the math kit's error bounds (mathkit/proofs), run by
+# the tests when installed.
 RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libfplll-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
-                libprimecount-dev man-db ncurses-bin locales
+                libprimecount-dev man-db ncurses-bin locales gappa sollya
 DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
 
 .PHONY: run test deb deps-run deps-test deps-deb clean

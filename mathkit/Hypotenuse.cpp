@@ -29,22 +29,20 @@
 //    finds it from the root of the sum rounded, which is within one.
 //
 // Error of r + c (first range). u = 2^-64, the largest relative rounding
-// error of an Extended operation. mathkit/proofs/HypotenuseStep.g has
-// Gappa check the last three steps from the first two.
+// error of an Extended operation. Gappa checks steps 2 to 5 from step 1's
+// bound (mathkit/proofs/HypotenuseStep.g).
 //  1. sum = S (1 + t) with |t| <= 2u + u^2 (two squares, one sum), and
 //     r = sqrt(sum) (1 + v) with |v| <= u: |r - s| <= 2^-62.99 s.
 //  2. s - r = (S - r^2) / (s + r), so with c* = (S - r^2) / (2 r),
-//     s - r - c* = c* (r - s) / (s + r): |s - r - c*| <= 2^-64 |c*|, and
-//     |c*| <= 2^-62.98 s.
+//     r + c* - s = (s - r)^2 / (2 r), below 2^-126 s.
 //  3. The whole-number difference X lies within 2 U below (S - r^2) / U
 //     (each side's square truncated), and is below 2^67 in magnitude, so
 //     its lowest 128 bits are exact; X / 64 truncated is the excess, 64
-//     excess U within 66 U <= 2^-119.9 r^2 of S - r^2.
+//     excess U within 66 U <= 66 2^-126 r^2 of S - r^2.
 //  4. 2^(2e - 120) (0.5 / r) rounds once (the power of two is exact), the
-//     product with the excess once more: |c - c*| <= 33 U / r + (2u + u^2)
-//     |c*| <= 2^-120.9 s.
-//  5. |r + c - s| <= |c - c*| + |s - r - c*| <= 2^-120.8 s.
-// E = r 2^-118 is more than four times that bound, and the roundings of
+//     product with the excess once more.
+//  5. Together |r + c - s| <= 2^-119.8 s.
+// E = r 2^-118 is more than three times that bound, and the roundings of
 // c + E and c - E (below u |c| <= 2^-126 s) keep r + (c + E) above s and
 // r + (c - E) below it, so both ends round to the result whenever they
 // agree; when they do not, E being far below half a unit in the last

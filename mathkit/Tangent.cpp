@@ -32,12 +32,14 @@
 //    rounded (u) in sin a v: 2^-80; sin a v and cos a u each rounded (u of
 //    2^-16 and 2^-18.6): 2^-80, 2^-82.6; r z S3 (four roundings, u each,
 //    of r^3/6, below 2^-18.6): 2^-80.6; the two last additions of the rest
-//    (u of 2^-15.7 each): 2^-78.7; v's series after r^8 and u's after r^7:
-//    2^-82; the terms in double (below 2^-36 and 2^-38): under 2^-86;
+//    (u of 2^-15.7 each): 2^-78.7; the series' cuts (mathkit/proofs/
+//    TrigSeries.sollya: 2^-84 absolute for v, 2^-81.8 of r for u): 2^-81.7;
+//    the terms in double (below 2^-36 and 2^-38): under 2^-86;
 //    low's second-order terms: 2^-80. Together below 2^-77.3.
 //  - Kernel, cosine, in units of cos y >= 0.7: z in cos a v (2^-80.5),
 //    cos a v rounded (2^-80.5), the two last additions (u of 2^-16.5 each:
-//    2^-79.5), the series (2^-82), the rest below 2^-85: below 2^-78.2.
+//    2^-79.5), the series' cuts (2^-83.5), the rest below 2^-85: below
+//    2^-78.2.
 //  - The quotient: q = n (1 / d) within 2u + u^2 of n / d, its exact
 //    product with d (Dekker) and the remainder n - q d, whose roundings
 //    are below u^2 of n, and q' = remainder (1 / d) (3u of q', itself

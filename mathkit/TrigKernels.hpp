@@ -311,8 +311,9 @@ inline DoubleLength HalfAngleSine(Extended m) {
 
 // An angle reduced by a whole multiple of pi/2: x = Quadrant pi/2 + High +
 // Low (mod 2 pi), with |High| at most pi/4 and a little more, High + Low
-// within 2^-100 of the exact remainder relative to it (the accuracy test
-// measures 2^-101.5 at worst, below 2^23 where pi/2 is cut after 184 bits).
+// within 2^-88 of the exact remainder relative to it (TrigReduction.cpp;
+// the accuracy test measures 2^-101.5 at worst, below 2^23 where pi/2 is
+// cut after 184 bits).
 struct ReducedAngle {
     int Quadrant;  // 0..3
     Extended High;
