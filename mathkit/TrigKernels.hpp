@@ -1,28 +1,30 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Sine and cosine to a few bits more than Extended holds, and the reduction
-// of an angle by multiples of pi/2, for the tangent and for the residuals
-// of the inverse cosine and sine. Nothing here calls the C library, so the
-// kit's functions need no change of the control word; every operation is
-// on finite numbers of moderate size, so none can trap.
+// Sine and cosine to some 13 bits more than Extended holds, and the
+// reduction of an angle by multiples of pi/2, for the tangent and for the
+// residuals of the inverse cosine and sine. Nothing here calls the C
+// library, so the kit's functions need no change of the control word;
+// every operation is on finite numbers of moderate size, so none can trap.
 //
-// Kernels: the argument is high + low with |high| at most 0.79 and |low|
-// at most an ulp of high; the result is High + Low within 2^-69 of the
-// exact value, relative (the accuracy test measures 2^-69.4 for the sine,
-// 2^-71.8 for the cosine).
-//  - sine below 15.5/128: the odd Taylor series, high + (low + high^3 P),
-//    whose terms after high are below 2^-8 of it;
-//  - otherwise the nearest table point a = k/128, with sin a and cos a
-//    each to about 2^-117, and the angle addition formulas with the short
-//    series of sin r and cos r for r = high - a (exact), at most 1/256:
-//    sin(a + r) = sin a + cos a * r + (terms below 2^-16).
-// The leading sum (high, or the table value and its first-order change)
-// is formed exactly (Knuth's fast two-sum); the terms after it are below
-// 2^-5 of the result, so their roundings cost at most 2^-70 of it. The
-// result's Low is that exact error plus those terms, up to 2^-16 of High.
-// The terms below 2^-16 of the result, but the largest, are summed in
-// double: its 53 bits are enough there, and the x87 takes twice as long
-// for each step. (The x87's latency is what the searches wait for.)
+// Kernels, each from the nearest table point a = k/128 (sin a and cos a
+// to about 2^-117, and in halves of 32 bits) and the angle addition
+// formulas with the short series of sin r and cos r, |r| <= 1/256:
+//   sin(a + r) = sin a + cos a r + (sin a (cos r - 1) + cos a (sin r - r)),
+//   cos(a + r) = cos a - sin a r + (cos a (cos r - 1) - sin a (sin r - r)).
+// The leading sum (the table value and its first-order change, whose
+// product is exact) is formed exactly (Knuth's fast two-sum); the terms
+// after it are below 2^-15.7 of the result, its largest ones in Extended,
+// the rest in double (53 bits are enough there, and the x87 takes twice as
+// long for each step). The result is High + Low, Low up to 2^-15.7 of
+// High, left for the caller to round:
+//  - PreciseSinCos: high + low with |high| <= 0.79 (the tangent's reduced
+//    angle), r = high - a of up to 64 bits, the products by Dekker's
+//    method; both within 2^-77 (the Error block of Tangent.cpp).
+//  - ShortSine and ShortCosine: a double c of at most 32 bits in 0..1.02
+//    (the searches' centres), whose r has at most 32 bits, so the products
+//    with the halves are exact as they stand; the sine within 2^-78, the
+//    cosine in double within 2^-50 (the Error block of ArcSin.cpp).
+// Their series' cuts are checked by mathkit/proofs/TrigSeries.sollya.
 
 #include <cmath>
 #include <cstdint>
@@ -74,15 +76,10 @@ extern const ArcSinPoint ArcSinTable[ArcSinPoints];
 
 namespace kernel {
 
-inline constexpr int DirectEntries = 16;  // below 15.5/128 the sine is its series
-
 // Taylor coefficients of the sine and cosine.
 inline constexpr Extended S3 = -1.0L / 6;
 inline constexpr double S5 = 1.0 / 120;
 inline constexpr double S7 = -1.0 / 5040;
-inline constexpr double S9 = 1.0 / 362880;
-inline constexpr double S11 = -1.0 / 39916800;
-inline constexpr double S13 = 1.0 / 6227020800.0;
 inline constexpr double C4 = 1.0 / 24;
 inline constexpr double C6 = -1.0 / 720;
 
@@ -98,67 +95,6 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     std::uint64_t bits;
     std::memcpy(&bits, &shifted, sizeof bits);
     return static_cast<int>(bits & 0xff);
-}
-
-// The two sums of the kernels from the table point's entry: r = high - a
-// (exact) as an Extended and, within 2^-53 of it, as a double; high as an
-// Extended and a double; and the rest low. Each Low may reach 2^-16 of its
-// High: the sum is left for the caller to round. (Inlined, the part a
-// caller does not use is dropped.)
-[[gnu::always_inline]] inline SineAndCosine FromTable(const SineCosine& entry, Extended r,
-                                                      double rd, Extended high, double hd,
-                                                      Extended low) {
-    const Extended square = r * r;
-    // sin r - r and cos r - 1 + r^2/2, below 2^-26 and 2^-36 (series
-    // errors below 2^-80), and with them the small terms of both sums.
-    const double zd = rd * rd;
-    const double sineTail = rd * zd * (static_cast<double>(S3) + zd * (S5 + zd * S7));
-    const double cosineTail = zd * zd * (C4 + zd * C6);
-    const double sineSmall =
-        entry.Cosine * sineTail + entry.Sine * cosineTail + (entry.SineLow + entry.CosineLow * rd);
-    const double cosineSmall =
-        entry.Cosine * cosineTail - entry.Sine * sineTail + (entry.CosineLow - entry.SineLow * rd);
-    const ExactResult cosine = FastExactSum(entry.CosineHigh, -(entry.SineHigh * r));
-    const Extended cosineRest =
-        (cosineSmall - entry.SineHigh * low) - (entry.CosineHigh * 0.5L) * square;
-    // The two ways to the sine meet in plain numbers, not in a record: a
-    // record would take a detour through memory.
-    Extended lead, addend, extra;
-    if (high < static_cast<Extended>(DirectEntries - 0.5) / 128) {
-        // high^3/6 in Extended, the terms from high^5/120 on (below 2^-19
-        // of high) in double.
-        const double hz = hd * hd;
-        const double fifth = hd * (hz * hz) * (S5 + hz * (S7 + hz * (S9 + hz * (S11 + hz * S13))));
-        lead = high;
-        addend = low + (high * (high * high) * S3 + fifth);
-        extra = 0;
-    } else {
-        lead = entry.SineHigh;
-        addend = entry.CosineHigh * r;
-        extra = (sineSmall + entry.CosineHigh * low) - (entry.SineHigh * 0.5L) * square;
-    }
-    const ExactResult sine = FastExactSum(lead, addend);
-    return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};
-}
-
-// sin(high + low) and cos(high + low) for high >= 0, |low| at most an ulp
-// of high (each Low as in FromTable).
-[[gnu::always_inline]] inline SineAndCosine PositiveSineCosine(Extended high, Extended low) {
-    const Extended point = (high + PointShift) - PointShift;
-    const Extended r = high - point;
-    const SineCosine& entry = SineCosineTable[static_cast<int>(static_cast<double>(point) * 128)];
-    return FromTable(entry, r, static_cast<double>(r), high, static_cast<double>(high), low);
-}
-
-// sin c and cos c for a double c in 0..1.02 (the centres of the searches):
-// the table point and the offset from it come out of double arithmetic,
-// exact there, so the short series start at once.
-[[gnu::always_inline]] inline SineAndCosine SineCosineOfDouble(double c) {
-    constexpr double DoublePointShift = 0x1.8p45;  // rounds to a multiple of 1/128
-    const double shifted = c + DoublePointShift;
-    const double rd = c - (shifted - DoublePointShift);
-    const SineCosine& entry = SineCosineTable[LowBits(shifted)];
-    return FromTable(entry, rd, rd, c, c, 0);
 }
 
 // The kernel to 2^-77 (Error, in the tangent's terms, Tangent.cpp): at
@@ -253,20 +189,6 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     const SineCosine& entry = SineCosineTable[static_cast<int>(static_cast<double>(point) * 128)];
     const SineAndCosine value = kernel::PreciseFromTable(entry, magnitude - point, sign * low);
     return {{sign * value.Sine.High, sign * value.Sine.Low}, value.Cosine};
-}
-
-// sin(high + low) and cos(high + low) for |high| <= 0.79 (each Low as in
-// FromTable).
-[[gnu::always_inline]] inline SineAndCosine SinCosKernel(Extended high, Extended low) {
-    const Extended sign = high < 0 ? -1 : 1;
-    const SineAndCosine value = kernel::PositiveSineCosine(sign * high, sign * low);
-    return {{sign * value.Sine.High, sign * value.Sine.Low}, value.Cosine};
-}
-[[gnu::always_inline]] inline DoubleLength SinKernel(Extended high, Extended low) {
-    return SinCosKernel(high, low).Sine;
-}
-[[gnu::always_inline]] inline DoubleLength CosKernel(Extended high, Extended low) {
-    return SinCosKernel(high, low).Cosine;
 }
 
 // The residual sin t - s or cos t - x of the inverse sine's and cosine's
