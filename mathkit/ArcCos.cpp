@@ -1,23 +1,38 @@
 // SPDX-License-Identifier: MIT
-// ArcCos: the angle whose cosine is x, by the secant method.
+// ArcCos: the angle whose cosine is x, by the secant method, correctly
+// rounded.
 //
-// Method: for |x| below 1/2, the secant iteration on cos t - x, whose root
-// lies in pi/3..2pi/3 where the cosine is steep, started from a close pair
-// ending at a guess of the root (InverseSearch.hpp), with the cosine to a
-// few bits more than Extended (TrigKernels.hpp), so the last iterate is
-// the root rounded, or its neighbour when the root lies within a hair of
-// half way. The guess: the centre c = pi/2 - c', c' a first guess of
-// arcsin x within 2^-39 from a table and a short series in double, c in
-// double length; cos c = sin c' and sin c = cos c' from the kernel; then
-// one Newton step, and the residuals near it are taken from the same sine
-// and cosine. From 1/2 on, the cosine flattens towards 0 and pi and the
-// root loses precision, so the half-angle forms are used, with an inner
-// root below pi/6 found by the secant iteration on the sine:
+// Method: for |x| below 1/2, the secant iteration on cos t - x
+// (SecantRoot.hpp), whose root lies in pi/3..2pi/3 where the cosine is
+// steep, started from a close pair ending at a guess of the root. The
+// guess: the centre c = pi/2 - c', c' a first guess of arcsin x within
+// 2^-39.5 (a table and a short series in double) rounded to 32 bits, c in
+// double length; cos c = sin c' to 2^-78 and sin c = cos c' in double
+// (TrigKernels.hpp, ShortSine); the residual near c as its Taylor
+// polynomial from them (LocalResidual), and one Newton step on it from
+// pi/2 - c' unrounded. The iteration ends at its first step, and its last
+// step x1 - q r1 in double length is the root to 2^-77.7 (Error); the
+// last bit is decided by a rounding test on that, or by the sign of the
+// residual at the midpoint between the two neighbours in question, in
+// long binary numbers (InverseRounding.hpp). From 1/2 on, the cosine
+// flattens towards 0 and pi and the root loses precision, so the
+// half-angle forms are used, with an inner root below pi/6 found by the
+// secant iteration on the sine (ArcSin.cpp):
 //   arccos x = 2 arcsin(sqrt((1 - x) / 2))        for x >= 1/2,
 //   arccos x = pi - 2 arcsin(sqrt((1 + x) / 2))   for x <= -1/2,
 // where 1 - x and 1 + x are exact, the square root is taken in double
 // length, and the subtraction from pi keeps the bits of pi beyond the
-// Extended and what the rounding of the inner root's last iterate dropped.
+// Extended and the inner root's double length.
+//
+// Error of the root in double length (below |x| 1/2; u = 2^-64): the
+// residual within 2^-77.7 |x| (sin c' to 2^-78.2 and the offset's rest
+// rounded) and 2^-99 (the centre's double length, pi/2's rest, the slope
+// in double times t - c, the polynomial's cut), divided by sin theta >=
+// 0.86: below 2^-77.7 absolute, 2^-77.8 of a root above 1.04. The
+// iteration's last step adds 2^-98 (ArcSin.cpp). The half-angle forms:
+// the inner root within 2^-76.9 of itself (ArcSin.cpp), so 2 arcsin(...)
+// too, and pi - 2 arcsin(...) within 2^-77.7 of a result above 2.09. The
+// rounding test's E = |High| 2^-76.3 covers each with a margin of 1.5.
 //
 // Special cases: ArcCos(1) is 0 and ArcCos(-1) is pi (the Extended
 // nearest), ArcCos(0) is pi/2; both band limits are computed.

@@ -99,45 +99,40 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 
 // The kernel to 2^-77 (Error, in the tangent's terms, Tangent.cpp): at
 // a = k/128 nearest high (k = 0 included: sin a = 0, cos a = 1), r = high
-// - a exact and |r| <= 1/256,
+// - a exact and |r| <= 1/256 (in halves r1 + r2 of 32 bits each),
 //   sin(a + R) = sin a + cos a r + [cos a low - sin a r low + sin a v +
 //                cos a u],
 //   cos(a + R) = cos a - sin a r + [-sin a low - cos a r low + cos a v -
 //                sin a u],
-// R = r + low, u = sin r - r, v = cos r - 1. The products cos a r and
-// sin a r are exact (Dekker's product) and summed exactly with sin a and
-// cos a (fast two-sum: |sin a| >= 2^-7 > |r| unless sin a = 0, cos a >
-// 0.7); the bracket is below 2^-15.7 of the result, and its two largest
+// R = r + low, u = sin r - r, v = cos r - 1. The halves' products with
+// r1 are exact and summed exactly with sin a and cos a (fast two-sum:
+// |sin a| >= 2^-7 > |r| unless sin a = 0, cos a > 0.7); the halves'
+// products with r2 are exact too, the tails' (below 2^-32 of sin a and
+// cos a) go in double; the bracket is below 2^-15.7 of the result, and its two largest
 // terms, sin a v and cos a v, are formed in Extended from z = r^2
 // rounded; the rest in double. u and v are their Taylor series to r^7
 // and r^8.
 [[gnu::always_inline]] inline SineAndCosine PreciseFromTable(const SineCosine& entry, Extended r,
                                                              Extended low) {
-    // Dekker's products with the table's halves: only r is split here.
-    Extended rHigh, rLow;
-    Split(r, rHigh, rLow);
-    auto product = [&](Extended high, Extended half, Extended tail) {
-        const Extended rounded = high * r;
-        return ExactResult{rounded, (((half * rHigh - rounded) + half * rLow) + tail * rHigh) +
-                                        tail * rLow};
-    };
-    const ExactResult cosineR = product(entry.CosineHigh, entry.CosineHalf, entry.CosineTail);
-    const ExactResult sineR = product(entry.SineHigh, entry.SineHalf, entry.SineTail);
-    const ExactResult sine = FastExactSum(entry.SineHigh, cosineR.Rounded);
-    const ExactResult cosine = FastExactSum(entry.CosineHigh, -sineR.Rounded);
+    // r = r1 + r2 in halves of 32 bits (Veltkamp's split): the halves'
+    // products with r1 and r2 are exact, the tails' products go in double.
+    Extended r1, r2;
+    Split(r, r1, r2);
+    const ExactResult sine = FastExactSum(entry.SineHigh, entry.CosineHalf * r1);
+    const ExactResult cosine = FastExactSum(entry.CosineHigh, -(entry.SineHalf * r1));
     const Extended z = r * r;
     const double rd = static_cast<double>(r), zd = static_cast<double>(z), ld = static_cast<double>(low);
     // v = -z/2 + z^2 (1/24 - z/720 + z^2/40320), u = r z (-1/6) + r z^2
     // (1/120 - z/5040): the leading terms in Extended.
     const Extended v = -0.5L * z + zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));
     const Extended u = (r * z) * S3 + rd * (zd * zd) * (S5 + zd * S7);
-    const double sineSmall =
-        (entry.SineLow + entry.CosineLow * rd) + ld * (entry.Cosine - entry.Sine * rd);
-    const double cosineSmall =
-        (entry.CosineLow - entry.SineLow * rd) - ld * (entry.Sine + entry.Cosine * rd);
-    const Extended sineRest = ((sine.Error + cosineR.Error) + sineSmall) +
+    const double sineSmall = (entry.SineLow + rd * (entry.CosineTail + entry.CosineLow)) +
+                             ld * (entry.Cosine - entry.Sine * rd);
+    const double cosineSmall = (entry.CosineLow - rd * (entry.SineTail + entry.SineLow)) -
+                               ld * (entry.Sine + entry.Cosine * rd);
+    const Extended sineRest = ((sine.Error + entry.CosineHalf * r2) + sineSmall) +
                               (entry.SineHigh * v + entry.CosineHigh * u);
-    const Extended cosineRest = ((cosine.Error - sineR.Error) + cosineSmall) +
+    const Extended cosineRest = ((cosine.Error - entry.SineHalf * r2) + cosineSmall) +
                                 (entry.CosineHigh * v - entry.SineHigh * u);
     return {{sine.Rounded, sineRest}, {cosine.Rounded, cosineRest}};
 }
