@@ -37,8 +37,11 @@ Extended HypTan(const Extended& x);
 // hypotenuse has 65 bits) rounded to the even one. Measured against MPFR:
 // not one misrounded result over 21 million pairs at every magnitude,
 // legs alike and far apart, next to the largest sides and with squares
-// below the normal numbers, nor on the published hard cases; a call takes
-// about TIMES hypotl's time (bench/README.md).
+// below the normal numbers, nor on the published hard cases. A call takes
+// about 0.9 of hypotl's time on sides alike and at every magnitude, 0.8
+// for two denormal sides, and 5 times it (287 ns) where the result lies
+// exactly half way between two Extended numbers: there the last bit comes
+// from the exact residual (bench/README.md).
 Extended Hypotenuse(const Extended& a, const Extended& b);
 
 // n! as an Extended, the exact factorial rounded to the nearest (every

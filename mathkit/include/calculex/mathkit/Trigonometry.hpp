@@ -14,8 +14,12 @@
 // bands, near 1, tiny arguments, the changes of form, the Extended numbers
 // nearest to multiples of pi/2 and their neighbours; tests/README.md) nor
 // on the table of hard cases, ArcCos(0xf.850a52c28c80a76p-4) included.
-// With the traps on, a call takes about TIMES the C library's acosl, asinl
-// and tanl on the same arguments (bench/README.md).
+// With the traps on, a call takes about 1.5 (ArcCos; 1.0 to 1.3 from 0.5
+// on), 2.0 to 2.1 (ArcSin; 2.1 to 2.4 from 0.85 on, 3.0 from 0.99 on) and
+// 1.0 (Tangent on -10..10, near the poles and from 2^23 on; 1.6 within one
+// period) times the C library's acosl, asinl and tanl on the same
+// arguments, pinned medians of three runs (bench/README.md).
+
 #include "calculex/Extended.hpp"
 
 namespace calculex::mathkit {
