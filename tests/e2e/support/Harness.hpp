@@ -50,6 +50,13 @@ namespace calculex::e2e {
 // The distribution folder the programs were built into.
 std::string DistributionFolder();
 
+// The environment changes that load the named LD_PRELOAD shims of
+// e2e/shims (NoUnnamedFiles, SlowCopy, SlowSync, Unreadable) into a
+// program, for Options.Environment. The sanitizers' runtime then no longer
+// comes first among the libraries, which it is told to accept.
+std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
+    const std::vector<std::string>& shims);
+
 struct Options {
     std::string Program = {};           // a name in the distribution folder, or a path with a '/'
     std::string WorkingDirectory = {};  // empty: the distribution folder
@@ -106,6 +113,10 @@ class Session {
     void Signal(int signalNumber);
     // Tells the program that the terminal has a new size.
     void Resize(int columns, int rows);
+    // Closes the terminal, as closing its window does: the program gets
+    // SIGHUP, and its reads of the terminal find its end. The screen stays
+    // as it was last read; nothing more can be typed.
+    void HangUp();
 
     // Reads what the program has written, for at most the given time.
     void Pump(std::chrono::milliseconds time);
