@@ -71,6 +71,14 @@ namespace {
 constexpr Extended SmallestNormal = 0x8p-16385L;
 constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 
+// Whether x is an infinity, a NaN or an encoding that is no number
+// (pseudo-infinity, pseudo-NaN, unnormal: an exponent but no integer bit).
+[[gnu::always_inline]] inline bool Special(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    const unsigned exponent = bits.SignExponent & 0x7fffu;
+    return exponent == 0x7fffu || (exponent != 0 && (bits.Mantissa >> 63) == 0);
+}
+
 // The nearer of the neighbours lower < upper to sqrt(a^2 + b^2), which
 // lies between them: the sign of a^2 + b^2 - m^2, m half way, exactly.
 Extended NearerNeighbour(Extended a, Extended b, Extended lower, Extended upper) {
@@ -185,12 +193,11 @@ Extended DenormalHypotenuse(Extended a, Extended b) {
 }  // namespace
 
 Extended Hypotenuse(const Extended& a, const Extended& b) {
-    // Infinities and NaNs (and the encodings that are neither but share
-    // their exponent) first, from the encoding: an infinite side must not
-    // reach the squares, where the other side might overflow.
-    constexpr std::uint16_t Top = 0x7fff;
-    if ((BitsOf(a).SignExponent & Top) == Top || (BitsOf(b).SignExponent & Top) == Top)
-        [[unlikely]] {
+    // Infinities, NaNs and the encodings the FPU does not take as numbers
+    // first, from the encoding: they must not reach the squares, where the
+    // other side might overflow (an infinite side gives infinity, and the
+    // invalid operation comes before any overflow).
+    if (Special(a) || Special(b)) [[unlikely]] {
         if (IsNaN(a) || IsNaN(b)) return internal::RaiseInvalid();
         return Infinity;
     }

@@ -162,6 +162,12 @@ TEST(SpecialEncodings, Hypotenuse) {
                        {"+inf", Infinity, 0, Value::Exact, Infinity},
                        {"denormal", LargestDenormal, 0, Value::Exact, Infinity}}),
           [](const Extended& x) { return Hypotenuse(x, Infinity); });
+    // Beside the largest, whose square overflows: a side that is no number
+    // stops with 207 all the same, before any square; a number, with 205.
+    Check("Hypotenuse with the largest",
+          AnyNaNStops({{"3", 3, 205, Value::Exact, Infinity},
+                       {"-inf", -Infinity, 0, Value::Exact, Infinity}}),
+          [](const Extended& x) { return Hypotenuse(Largest, x); });
 }
 
 TEST(SpecialEncodings, CommonLog) {
