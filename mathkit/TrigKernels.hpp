@@ -189,15 +189,15 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 // The residual sin t - s or cos t - x of the inverse sine's and cosine's
 // searches, at angles t near a centre c, from sin c and cos c: with
 // h = t - c (exact, or to 2^-128 when c is a double-length value) and |h|
-// below 2^-30,
+// below 2^-32.9 c (the centre is the first guess to 32 bits),
 //   sin(c + h) - s = (sin c - s) + h cos c - (h^2 / 2) sin c,
 //   cos(c + h) - x = (cos c - x) - h sin c - (h^2 / 2) cos c,
-// within 2^-90 (the terms left out, h times what the rounding of cos c
-// or sin c drops and those of h^3 on, are below |h| 2^-64 and |h|^3 / 6). The searches'
-// iterates all lie within 2^-38 of the centre. (A centre that is no
-// Extended, c + c2 in double length, is Centre = c with the rest's
-// first-order term, -c2 cos c or c2 sin c, taken into Rest: the second-order
-// terms it leaves out are below 2^-64 |h|.)
+// within the error of sin c (or cos c) and 2^-95 c: the slope, to 2^-50
+// (ShortCosine), times h, its rounding, the square's term and the terms
+// of h^3 on (below |h|^3 / 6; the Error block of ArcSin.cpp). (A centre
+// that is no Extended, c + c2 in double length, is Centre = c with the
+// rest's first-order term, -c2 cos c or c2 sin c, taken into Rest: the
+// second-order terms it leaves out are below 2^-64 |h|.)
 struct LocalResidual {
     Extended Centre;
     Extended Offset;         // sin c - s or cos c - x, rounded: exact
@@ -208,10 +208,6 @@ struct LocalResidual {
     [[gnu::always_inline]] Extended operator()(Extended t) const {
         const Extended h = t - Centre;
         return (Offset + Slope * h) + (Rest - HalfCurvature * (h * h));
-    }
-    // One Newton step from the centre.
-    [[gnu::always_inline]] Extended NewtonStep() const {
-        return Centre - (Offset + Rest) * (1 / Slope);
     }
 };
 
