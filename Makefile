@@ -22,14 +22,15 @@ JOBS       ?= $(shell nproc)
 # ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
 # character maps an end-to-end test makes an ISO-8859-1 locale from.
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
-# yardsticks; it builds without them. libfplll-dev serves the math kit's
+# yardsticks; it builds without them. strace counts a program's writes to
+# the terminal in an end-to-end test. libfplll-dev serves the math kit's
 # worst-case search (lattice reduction), built with the tests, never run by them.
 # gappa and sollya check the math kit's error bounds (mathkit/proofs), run by
 # the tests when installed.
 RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libfplll-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
-                libprimecount-dev man-db ncurses-bin locales gappa sollya
+                libprimecount-dev man-db ncurses-bin locales strace gappa sollya
 # make deb: debhelper and the package's test build dependencies (the
 # package builds with its tests), lintian and blhc, faketime for the second
 # build of the reproducibility check, libabigail's tools for the ABI check.

@@ -96,9 +96,10 @@ std::string DeleteCommand(const std::string& targetPath, const std::string& inst
 // The command tail handed to the command interpreter.
 std::string CommandTail(const std::string& command);
 
-// A host name as it is shown: control characters (a newline in a file
-// name, say) become "?", so that a name cannot move the cursor or ring
-// the bell.
+// A host name as it is shown: its characters in the PC's character set,
+// and those it lacks, control characters among them (a newline in a file
+// name, say), as "?", so that a name cannot move the cursor or ring the
+// bell.
 std::string PrintableText(const std::string& text);
 
 }  // namespace calculex::installer

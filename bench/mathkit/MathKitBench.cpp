@@ -128,6 +128,12 @@ const std::vector<Extended>& ArcSinNearOneArguments() {
     static const auto values = Draw([] { return Uniform(0.99L, 1); });
     return values;
 }
+// Sides at every magnitude whose squares are normal numbers, the sums
+// next to the top and the bottom of the range included.
+const std::vector<Extended>& EverySideArguments() {
+    static const auto values = Draw([] { return Spread(-8150, 8150); });
+    return values;
+}
 const std::vector<Extended>& HalfPeriodArguments() {
     static const auto values =
         Draw([] { return Uniform(-1.57079632679489661923L, 1.57079632679489661923L); });
@@ -215,6 +221,8 @@ CALCULEX_PAIR(AntiLogExtremes, ExtremeExponentArguments, AntiLog(10, x), std::po
 CALCULEX_PAIR(ArcSinNearOne, ArcSinNearOneArguments, ArcSin(x), std::asin(x));
 CALCULEX_PAIR(TangentHalfPeriod, HalfPeriodArguments, Tangent(x), std::tan(x));
 CALCULEX_PAIR(TangentNearPoles, NearPoleArguments, Tangent(x), std::tan(x));
+CALCULEX_PAIR(HypotenuseEveryMagnitude, EverySideArguments, Hypotenuse(x, 0.6L * x),
+              std::hypot(x, 0.6L * x));
 CALCULEX_PAIR(CommonLogDenormals, DenormalArguments, CommonLog(x), std::log10(x));
 CALCULEX_PAIR(HypCosNearL, NearLargestExponentArguments, HypCos(x), std::cosh(x));
 CALCULEX_PAIR(HypSinNearL, NearLargestExponentArguments, HypSin(x), std::sinh(x));

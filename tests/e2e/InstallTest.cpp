@@ -184,11 +184,16 @@ class InstallTest : public ::testing::Test {
                   fs::perms::owner_read | fs::perms::owner_write);
     }
 
+    // The installer's last screen stays on the terminal after its end
+    // (CALCULEX_KEEP_SCREEN), so that a test can read what it said last;
+    // the alternate screen itself is the terminal tests' to check.
     Session Start(const std::string& folder, const Environment& environment = {},
                   const std::string& program = "install") {
+        Environment withScreenKept = {{"CALCULEX_KEEP_SCREEN", "1"}};
+        withScreenKept.insert(withScreenKept.end(), environment.begin(), environment.end());
         return Session::Start({.Program = folder + "/" + program,
                                .WorkingDirectory = folder,
-                               .Environment = environment});
+                               .Environment = withScreenKept});
     }
 
     // The korvo of drive C, and what is in it.

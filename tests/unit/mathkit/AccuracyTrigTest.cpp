@@ -19,10 +19,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "AccuracySupport.hpp"
+#include "InverseRounding.hpp"
 #include "TrigKernels.hpp"
+#include "TrigWide.hpp"
 
 namespace calculex::mathkit {
 namespace {
@@ -314,31 +317,48 @@ double RelativeError(const internal::DoubleLength& actual, const Big& exact) {
     return std::log2(std::fabs(mpfr_get_d(sum.Value, MPFR_RNDN)));
 }
 
-// The kernels under the tangent and the searches: sine and cosine of
-// high + low, each within 2^-69 of the value, relative; also of the
-// doubles the searches centre on, up to 1.02.
-TEST(TrigKernels, SineAndCosineToSixtyNineBits) {
+// The kernels under the tangent and the searches, within the bounds their
+// rounding tests rest on (TrigKernels.hpp, Tangent.cpp, ArcSin.cpp):
+// sine and cosine of high + low to 2^-77 (|high| <= 0.79, |low| below an
+// ulp of high); at the searches' centres, doubles of 32 bits up to 1.02,
+// the sine to 2^-78 and the cosine (in double) to 2^-50.
+TEST(TrigKernels, SineAndCosineWithinTheirBounds) {
     Arguments arguments(11);
-    double worstSine = -999, worstCosine = -999;
-    auto check = [&](Extended high, Extended low, const internal::SineAndCosine& value) {
-        Big angle(high), rest(low), sine, cosine;
+    double worstSine = -999, worstCosine = -999, worstCentreSine = -999, worstCentreCosine = -999;
+    auto exact = [](Extended high, Extended low, Big& sine, Big& cosine) {
+        Big angle(high), rest(low);
         mpfr_add(angle.Value, angle.Value, rest.Value, MPFR_RNDN);
         mpfr_sin_cos(sine.Value, cosine.Value, angle.Value, MPFR_RNDN);
-        worstSine = std::max(worstSine, RelativeError(value.Sine, sine));
-        worstCosine = std::max(worstCosine, RelativeError(value.Cosine, cosine));
     };
     const long count = 40000 * Scale();
     for (long i = 0; i < count; ++i) {
         const Extended high = i % 4 == 0 ? arguments.Spread(-80, -3) : arguments.Uniform(0, 0.79L);
         const Extended low = std::ldexp(arguments.Uniform(-1, 1), std::ilogb(high) - 64);
         const Extended sign = arguments.Sign();
-        check(sign * high, sign * low, internal::SinCosKernel(sign * high, sign * low));
-        const double centre = static_cast<double>(arguments.Uniform(0, 1.02L));
-        check(centre, 0, internal::kernel::SineCosineOfDouble(centre));
+        Big sine, cosine;
+        exact(sign * high, sign * low, sine, cosine);
+        const internal::SineAndCosine value = internal::PreciseSinCos(sign * high, sign * low);
+        worstSine = std::max(worstSine, RelativeError(value.Sine, sine));
+        worstCosine = std::max(worstCosine, RelativeError(value.Cosine, cosine));
+        // A centre: a double of 32 significant bits, at every magnitude
+        // below 1/256 too.
+        const double guess = static_cast<double>(i % 8 == 0 ? arguments.Spread(-40, -8)
+                                                             : arguments.Uniform(0, 1.02L));
+        const internal::SearchCentre centre = internal::CentreNear(guess);
+        Big centreSine, centreCosine;
+        exact(centre.Point, 0, centreSine, centreCosine);
+        worstCentreSine = std::max(worstCentreSine, RelativeError(centre.Sine, centreSine));
+        worstCentreCosine =
+            std::max(worstCentreCosine, RelativeError({centre.Cosine, 0}, centreCosine));
+        EXPECT_LE(std::fabs(centre.Point - guess), std::ldexp(std::fabs(guess), -32));
     }
-    std::printf("kernels: sine within 2^%.2f, cosine within 2^%.2f\n", worstSine, worstCosine);
-    EXPECT_LT(worstSine, -69);
-    EXPECT_LT(worstCosine, -69);
+    std::printf("kernels: sine within 2^%.2f, cosine within 2^%.2f; at the centres the sine "
+                "within 2^%.2f, the cosine within 2^%.2f\n",
+                worstSine, worstCosine, worstCentreSine, worstCentreCosine);
+    EXPECT_LT(worstSine, -77);
+    EXPECT_LT(worstCosine, -77);
+    EXPECT_LT(worstCentreSine, -78);
+    EXPECT_LT(worstCentreCosine, -50);
 }
 
 // x = Quadrant pi/2 + High + Low to 2^-100 of the remainder, on the
@@ -374,6 +394,80 @@ TEST(TrigKernels, ReductionByHalfPi) {
     mpfr_clears(halfPi, multiple, remainder, quotient, (mpfr_ptr)0);
 }
 
+// A long binary number as an MPFR number, exactly.
+template <int N>
+void ToMpfr(const internal::WideNumber<N>& x, mpfr_t out) {
+    mpfr_set_ui(out, 0, MPFR_RNDN);
+    mpfr_t limb;
+    mpfr_init2(limb, 64);
+    for (int i = 0; i < N; ++i) {
+        mpfr_set_ui(limb, x.Limbs[i], MPFR_RNDN);
+        mpfr_mul_2si(limb, limb, x.Exponent - 64 * (i + 1), MPFR_RNDN);
+        mpfr_add(out, out, limb, MPFR_RNDN);
+    }
+    if (x.Negative) mpfr_neg(out, out, MPFR_RNDN);
+    mpfr_clear(limb);
+}
+
+// The accurate paths' pieces with 256 bits within the bounds the rounding
+// decisions rest on (TrigWide.hpp): the reduction within 4 ulp_N of the
+// remainder, the cosine within 2^16 ulp_N for |y| <= pi, the sine within
+// 2^16 ulp_N of itself for |y| <= pi/2, ulp_N = 2^-255.
+TEST(TrigWide, ReductionSineAndCosineWithinTheirBounds) {
+    constexpr int Bits = 20000;
+    mpfr_t halfPi, quotient, multiple, remainder, value, exact, difference;
+    mpfr_inits2(Bits, halfPi, quotient, multiple, remainder, value, exact, difference, (mpfr_ptr)0);
+    mpfr_const_pi(halfPi, MPFR_RNDN);
+    mpfr_div_2ui(halfPi, halfPi, 1, MPFR_RNDN);
+    auto log2Of = [&](mpfr_t x) {
+        return mpfr_zero_p(x) ? -9999.0 : static_cast<double>(mpfr_get_exp(x)) - 1;
+    };
+    double worstReduction = -9999, worstSine = -9999, worstCosine = -9999;
+    auto reduce = [&](Extended x) {
+        const internal::WideReduced<4> y = internal::ReduceWide<4>(x);
+        mpfr_set_ld(quotient, x, MPFR_RNDN);
+        mpfr_div(quotient, quotient, halfPi, MPFR_RNDN);
+        mpfr_round(multiple, quotient);
+        mpfr_set_ld(remainder, x, MPFR_RNDN);
+        mpfr_fms(remainder, multiple, halfPi, remainder, MPFR_RNDN);
+        mpfr_neg(remainder, remainder, MPFR_RNDN);
+        mpfr_fmod_ui(multiple, multiple, 4, MPFR_RNDN);
+        EXPECT_EQ(y.Quadrant, (mpfr_get_si(multiple, MPFR_RNDN) + 4) % 4) << static_cast<double>(x);
+        ToMpfr(y.Angle, value);
+        mpfr_sub(difference, value, remainder, MPFR_RNDN);
+        mpfr_div(difference, difference, remainder, MPFR_RNDN);
+        worstReduction = std::max(worstReduction, log2Of(difference));
+    };
+    for (const Extended x : NearestToMultiples) reduce(x);
+    Arguments arguments(19);
+    for (long i = 0; i < 300 * Scale(); ++i) reduce(arguments.Spread(0, 16384));
+    for (long i = 0; i < 300 * Scale(); ++i) {
+        const Extended y = i % 4 == 0 ? arguments.Sign() * arguments.Spread(-80, 0)
+                                      : arguments.Uniform(-0xc.90fdaa22168c235p-2L,
+                                                          0xc.90fdaa22168c235p-2L);
+        internal::WideNumber<4> sine, cosine;
+        internal::WideSineCosine(internal::WideFromExtended<4>(y), sine, cosine);
+        mpfr_set_ld(value, y, MPFR_RNDN);
+        mpfr_cos(exact, value, MPFR_RNDN);
+        ToMpfr(cosine, difference);
+        mpfr_sub(difference, difference, exact, MPFR_RNDN);
+        worstCosine = std::max(worstCosine, log2Of(difference));
+        if (std::fabs(y) <= 0xc.90fdaa22168c235p-3L) {
+            mpfr_sin(exact, value, MPFR_RNDN);
+            ToMpfr(sine, difference);
+            mpfr_sub(difference, difference, exact, MPFR_RNDN);
+            mpfr_div(difference, difference, exact, MPFR_RNDN);
+            worstSine = std::max(worstSine, log2Of(difference));
+        }
+    }
+    std::printf("256 bits: reduction within 2^%.0f, sine within 2^%.0f, cosine within 2^%.0f\n",
+                worstReduction, worstSine, worstCosine);
+    EXPECT_LE(worstReduction, -255 + 2);
+    EXPECT_LE(worstSine, -255 + internal::SeriesErrorBits);
+    EXPECT_LE(worstCosine, -255 + internal::SeriesErrorBits);
+    mpfr_clears(halfPi, quotient, multiple, remainder, value, exact, difference, (mpfr_ptr)0);
+}
+
 // Every entry of the generated tables is what MPFR gives.
 TEST(GeneratedTables, MatchMpfr) {
     for (int k = 0; k < internal::SineCosineEntries; ++k) {
@@ -393,6 +487,17 @@ TEST(GeneratedTables, MatchMpfr) {
         Big cosineHigh(entry.CosineHigh);
         mpfr_sub(cosine.Value, cosine.Value, cosineHigh.Value, MPFR_RNDN);
         EXPECT_EQ(entry.CosineLow, mpfr_get_d(cosine.Value, MPFR_RNDN));
+        // The halves: 32 bits, nearest, and the exact rest.
+        for (const auto& [whole, half, tail] :
+             {std::tuple{entry.SineHigh, entry.SineHalf, entry.SineTail},
+              std::tuple{entry.CosineHigh, entry.CosineHalf, entry.CosineTail}}) {
+            mpfr_t rounded;
+            mpfr_init2(rounded, 32);
+            mpfr_set_ld(rounded, whole, MPFR_RNDN);
+            EXPECT_EQ(half, mpfr_get_ld(rounded, MPFR_RNDN));
+            EXPECT_EQ(whole - half, static_cast<Extended>(tail));
+            mpfr_clear(rounded);
+        }
     }
     // The first guess's Taylor coefficients: c_0 is arcsin(j/64), and the
     // polynomial matches arcsin a hair away (a central difference would
@@ -437,6 +542,20 @@ TEST(GeneratedTables, MatchMpfr) {
             std::memcpy(&mantissa, &internal::HalfPiParts[i], sizeof mantissa);
             EXPECT_EQ(mantissa & ((std::uint64_t{1} << 24) - 1), 0u) << "part " << i;
         }
+    }
+    // pi/4, word by word.
+    {
+        mpfr_t fraction, whole;
+        mpfr_inits2(internal::QuarterPiWords * 64 + 128, fraction, whole, (mpfr_ptr)0);
+        mpfr_const_pi(fraction, MPFR_RNDN);
+        mpfr_div_2ui(fraction, fraction, 2, MPFR_RNDN);
+        for (int i = 0; i < internal::QuarterPiWords; ++i) {
+            mpfr_mul_2ui(fraction, fraction, 64, MPFR_RNDN);
+            mpfr_floor(whole, fraction);
+            mpfr_sub(fraction, fraction, whole, MPFR_RNDN);
+            ASSERT_EQ(internal::QuarterPiBits[i], mpfr_get_ui(whole, MPFR_RNDN)) << "word " << i;
+        }
+        mpfr_clears(fraction, whole, (mpfr_ptr)0);
     }
     // The bits of 2/pi, word by word.
     {

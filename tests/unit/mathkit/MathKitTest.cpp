@@ -412,6 +412,32 @@ TEST(Hypotenuse, KnownValues) {
     EXPECT_LE(Ulps(Hypotenuse(1, 1), 1.41421356237309504880168872420969808L), 4);
 }
 
+// Whole legs m^2 - n^2 and 2mn below 2^64 whose hypotenuse m^2 + n^2 is an
+// odd number of 65 bits: exactly half way between two Extended numbers,
+// it rounds to the even one, at every scale down to the bottom of the
+// normal numbers.
+TEST(Hypotenuse, HalfWayResultsRoundToEven) {
+    struct Case {
+        Extended A, B, Expected;  // Expected: the even neighbour of the exact m^2 + n^2
+    };
+    const Case cases[] = {
+        {0xec9050f80afd48fdp0L, 0xf84145caff49eb94p0L, 0x156eb12f4f8b360c4p0L},
+        {0xfa55e7853f8f7a1fp0L, 0xff4f7bdfcef9c020p0L, 0x1659024535ae2c7e0p0L},
+        {0xe3be64075d76231fp0L, 0xb64827f7d01bad48p0L, 0x123b5633fceff7100p0L},
+        {0xef6ea24593b0f5a3p0L, 0xef02b08dd65c1924p0L, 0x1524f6877be2657e4p0L},
+        {0xf7f0653d73755f1dp0L, 0x7c744ea459d960e4p0L, 0x1156be2bb873891a4p0L},
+        {0xf262e2ff66a15253p0L, 0xaf14317c3896239cp0L, 0x12b012a36aa4cabb4p0L},
+    };
+    for (const Case& c : cases) {
+        for (const int scale : {0, -5000, 4000, -16445}) {
+            SCOPED_TRACE(scale);
+            const Extended a = std::ldexp(c.A, scale), b = std::ldexp(c.B, scale);
+            EXPECT_EQ(Hypotenuse(a, b), std::ldexp(c.Expected, scale));
+            EXPECT_EQ(Hypotenuse(-b, a), std::ldexp(c.Expected, scale));
+        }
+    }
+}
+
 TEST(Factorial, KnownValues) {
     struct Case {
         std::int32_t N;
@@ -501,6 +527,11 @@ TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
             const Extended infinity = std::numeric_limits<Extended>::infinity();
             if (ArcCos(infinity) != -1000 || ArcSin(-infinity) != -1000) std::exit(1);
             if (Hypotenuse(infinity, 1) != infinity || Hypotenuse(3, -infinity) != infinity)
+                std::exit(1);
+            // An infinite side gives infinity whatever the other, even one
+            // whose square would overflow.
+            if (Hypotenuse(std::numeric_limits<Extended>::max(), infinity) != infinity ||
+                Hypotenuse(-infinity, -std::numeric_limits<Extended>::max()) != infinity)
                 std::exit(1);
             sink = Hypotenuse(0xf.fffffffffffffffp+8188L, 1) +
                    Hypotenuse(0xb.504f333f9de6483p+8188L, 0xb.504f333f9de6483p+8188L);
