@@ -20,6 +20,7 @@
 
 #include "AccuracySupport.hpp"
 #include "ExpLog.hpp"
+#include "WideNumber.hpp"
 
 namespace calculex::mathkit {
 namespace {
@@ -342,6 +343,44 @@ std::vector<PowerRange> PowerRanges() {
 
 TEST(Accuracy, Power) {
     SweepPower("Power", PowerByReference, PowerRanges(), 11);
+}
+
+// Powers whose exact value is an Extended or lies half way between two:
+// odd C^E of up to 65 bits, reached as C^E, (C^2)^(E/2), (C^4)^(E/4), ...
+// for every 2^j-th power of C that an Extended holds, the base also times
+// a power of two. No precision decides the midpoints by bounds alone: each
+// must come out as the exact value rounded, ties to even.
+TEST(Accuracy, PowerExactAndMidpointResults) {
+    Worst worst;
+    Tally tally("Power");
+    long midpoints = 0;
+    const char* region = "exact and half-way powers";
+    for (std::uint64_t c = 3; c < 8000; c += 2) {
+        // C^E as High 2^64 + Low, in whole numbers of 64 bits.
+        std::uint64_t high = 0, low = 1;
+        for (int e = 1; e <= 41; ++e) {
+            const internal::WordPair product = internal::MultiplyWords(low, c);
+            high = high * c + product.High;
+            low = product.Low;
+            if (high > 1) break;  // 66 bits or more
+            if (high == 1) ++midpoints;
+            std::uint64_t base = c;
+            for (int j = 0; j <= 5; ++j) {
+                const Extended b = static_cast<Extended>(base);
+                const Extended exponent = std::ldexp(static_cast<Extended>(e), -j);
+                CheckPower("Power", region, b, exponent, worst, tally, PowerByReference);
+                CheckPower("Power", region, std::ldexp(b, -(3 << j)), exponent, worst, tally,
+                           PowerByReference);
+                if (j == 0) CheckPower("Power", region, -b, exponent, worst, tally, PowerByReference);
+                if (internal::MultiplyWords(base, base).High != 0) break;
+                base *= base;
+            }
+        }
+    }
+    Report("Power", worst);
+    tally.Finish();
+    std::printf("  %ld of the powers lie half way between two Extended numbers\n", midpoints);
+    EXPECT_GT(midpoints, 100);
 }
 
 TEST(Accuracy, AntiLog) {

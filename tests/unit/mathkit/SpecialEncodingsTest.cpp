@@ -207,7 +207,7 @@ TEST(SpecialEncodings, HypSin) {
                 {"-inf", -Infinity, 205, Value::Exact, -Infinity},
                 {"denormal", -LargestDenormal, 0, Value::Argument},
                 {"smallest denormal", DenormMin, 0, Value::Argument},
-                {"pseudo-denormal", PseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382L},
                 {"-largest", -Largest, 205, Value::Exact, -Infinity}}),
           [](const Extended& x) { return HypSin(x); });
 }
@@ -219,9 +219,22 @@ TEST(SpecialEncodings, HypTan) {
                 {"+inf", Infinity, 205, Value::Exact, 1},
                 {"-inf", -Infinity, 205, Value::Exact, -1},
                 {"denormal", LargestDenormal, 0, Value::Argument},
-                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact,
+                 -(0x1p-16382L + 0x1p-16445L)},
                 {"largest", Largest, 205, Value::Exact, 1}}),
           [](const Extended& x) { return HypTan(x); });
+}
+
+// A pseudo-denormal comes back from HypSin and HypTan as the normal number
+// it stands for, in that number's own encoding (exponent field 1).
+TEST(SpecialEncodings, PseudoDenormalsComeBackCanonical) {
+    for (const Extended x : {PseudoDenormal, NegativePseudoDenormal}) {
+        const Extended canonical =
+            FromBits(outcome::SignExponentOf(x) | 1, outcome::MantissaOf(x));
+        EXPECT_EQ(canonical, x);
+        EXPECT_TRUE(SameBits(HypSin(x), canonical));
+        EXPECT_TRUE(SameBits(HypTan(x), canonical));
+    }
 }
 
 // Power and AntiLog: each encoding as the base with the exponents 2, 0.5
@@ -248,13 +261,20 @@ TEST(SpecialEncodings, PowerAndAntiLog) {
         // Then a quiet NaN gives itself.
         {"NaN ^ 2", QuietNaN, 2, 0, Value::Argument},
         {"2 ^ NaN", 2, QuietNaNWithPayload, 0, Value::NaN},
-        // Infinities make e ln |b| infinite: the overflow stop, on either side.
+        // Infinities make e ln |b| infinite: the overflow stop, on either
+        // side; with the traps off the power itself (0 below -L).
         {"+inf ^ 2", Infinity, 2, 205, Value::Exact, Infinity},
-        {"+inf ^ -1", Infinity, -1, 205, Value::Exact, Infinity},
+        {"+inf ^ -1", Infinity, -1, 205, Value::Exact, 0},
         {"-inf ^ 3", -Infinity, 3, 205, Value::Exact, -Infinity},
         {"2 ^ +inf", 2, Infinity, 205, Value::Exact, Infinity},
-        {"2 ^ -inf", 2, -Infinity, 205, Value::Exact, Infinity},
-        {"0.5 ^ +inf", 0.5L, Infinity, 205, Value::Exact, Infinity},
+        {"2 ^ -inf", 2, -Infinity, 205, Value::Exact, 0},
+        {"0.5 ^ +inf", 0.5L, Infinity, 205, Value::Exact, 0},
+        // Below -L the stop as well; with the traps off the rounded power.
+        {"0.5 ^ largest", 0.5L, Largest, 205, Value::Exact, 0},
+        {"2 ^ -16445", 2, -16445, 205, Value::Exact, DenormMin},
+        {"2 ^ -16446", 2, -16446, 205, Value::Exact, 0},
+        {"2 ^ -16445.5", 2, -16445.5L, 205, Value::Exact, DenormMin},
+        {"10 ^ -4940", 10, -4940, 205, Value::Exact, 0x663278e62p-16445L},
         {"largest ^ 2", Largest, 2, 205, Value::Exact, Infinity},
         {"2 ^ largest", 2, Largest, 205, Value::Exact, Infinity},
         // ... except for the base 1, whose power is 1 for every exponent.
