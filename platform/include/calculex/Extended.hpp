@@ -26,6 +26,7 @@
 #include <cstring>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 #include "calculex/ExtendedChoice.hpp"
 
@@ -1035,30 +1036,34 @@ constexpr Extended::Extended(double value) {
     if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
 }
 
-consteval Extended::Extended(long double value) {
+namespace internal {
+
+// A long double's value rounded to nearest into Extended (exact where long
+// double holds it: the x87's format, or IEEE binary128).
+constexpr Extended FromLongDouble(long double value, unsigned& flags) {
     const bool negative = __builtin_signbit(value);
     const std::uint16_t signBit = negative ? 0x8000 : 0;
     if (value != value) {
-        *this = FromFields(0xC000000000000000ull, static_cast<std::uint16_t>(signBit | 0x7FFF));
-        return;
+        return Extended::FromFields(0xC000000000000000ull, static_cast<std::uint16_t>(signBit | 0x7FFF));
     }
     const long double magnitude = negative ? -value : value;
-    if (magnitude == 0) {
-        *this = internal::Zero(negative);
-        return;
-    }
-    if (magnitude > __LDBL_MAX__) {
-        *this = internal::Infinity(negative);
-        return;
-    }
+    if (magnitude == 0) return Zero(negative);
+    if (magnitude > __LDBL_MAX__) return Infinity(negative);
     const int exponent = __builtin_ilogbl(magnitude);
     const long double scaled = __builtin_ldexpl(magnitude, 63 - exponent);
     const auto significand = static_cast<std::uint64_t>(scaled);
-    const long double restScaled = __builtin_ldexpl(scaled - static_cast<long double>(significand), 64);
+    const long double restScaled =
+        __builtin_ldexpl(scaled - static_cast<long double>(significand), 64);
     auto rest = static_cast<std::uint64_t>(restScaled);
     if (static_cast<long double>(rest) != restScaled) rest |= 1;
+    return RoundPack(negative, exponent + Bias, significand, rest, flags);
+}
+
+}  // namespace internal
+
+consteval Extended::Extended(long double value) {
     unsigned flags = 0;
-    *this = internal::RoundPack(negative, exponent + internal::Bias, significand, rest, flags);
+    *this = internal::FromLongDouble(value, flags);
 }
 
 constexpr Extended::Extended(float value) {
@@ -1371,7 +1376,11 @@ constexpr ExtendedBits DecimalToBits(const char* digits, int count, int scale, b
         power.Length = 1;
         power.MultiplyByPowerOfTen(-scale);
         const int shift = 128 + power.BitLength() - value.BitLength();
-        value.ShiftLeft(shift);
+        if (shift >= 0) {
+            value.ShiftLeft(shift);
+        } else {
+            power.ShiftLeft(-shift);
+        }
         const Quotient q = Divide(value, power, 129);
         if (q.High != 0) {
             significand = (q.High << 63) | (q.Middle >> 1);
@@ -1471,7 +1480,7 @@ constexpr ExtendedBits LiteralBits(const char* text) {
         const int leading = std::countl_zero(significand);
         const soft::Extended rounded = soft::internal::RoundPack(
             false, soft::internal::Bias + 63 - leading + shift, significand << leading, 0, flags);
-        if (flags != 0) LiteralIsNotExact();
+        if ((flags & soft::InexactFlag) != 0) LiteralIsNotExact();
         return {rounded.Mantissa, rounded.SignExponent};
     }
     char digits[80] = {};
