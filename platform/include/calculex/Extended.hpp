@@ -195,8 +195,8 @@ public:
 
     // A double or float converts exactly; a signalling NaN is an invalid
     // operation (and becomes quiet), a denormal a denormal operand.
-    constexpr Extended(double value);  // NOLINT
-    constexpr Extended(float value);   // NOLINT
+    [[gnu::always_inline]] constexpr Extended(double value);  // NOLINT
+    [[gnu::always_inline]] constexpr Extended(float value);   // NOLINT
 
     // A long double constant, converted when the program is compiled: for
     // the long double literals of code written for the x87, exact where long
@@ -228,11 +228,11 @@ public:
     // conversion's store is invalid and gives the integer indefinite), and
     // to double and float rounded to nearest.
     template <std::integral T>
-    constexpr explicit operator T() const;
-    constexpr explicit operator double() const;
-    constexpr explicit operator float() const;
+    [[gnu::always_inline]] constexpr explicit operator T() const;
+    [[gnu::always_inline]] constexpr explicit operator double() const;
+    [[gnu::always_inline]] constexpr explicit operator float() const;
     // Whether the value is other than zero (a quiet comparison with 0).
-    constexpr explicit operator bool() const;
+    [[gnu::always_inline]] constexpr explicit operator bool() const;
 
     constexpr Extended operator-() const {
         return FromFields(Mantissa, static_cast<std::uint16_t>(SignExponent ^ 0x8000u));
@@ -830,11 +830,27 @@ namespace internal {
     return (State.Control & InexactFlag) != 0;
 }
 
-// a + b (signs already those of the terms) for normal operands, on the
-// inline path; false when the slow path must take it.
+// Whether the optimizer knows the operands' encodings: then the compiler
+// folds an x87 operation on them while compiling, and no flag is raised
+// when the program runs, unless the operation would stop it (invalid,
+// division by zero, overflow), which the compiler leaves to run.
+[[gnu::always_inline]] inline bool Folded(const Extended& a) {
+    return __builtin_constant_p(a.Mantissa) && __builtin_constant_p(a.SignExponent);
+}
+[[gnu::always_inline]] inline bool Folded(const Extended& a, const Extended& b) {
+    return Folded(a) && Folded(b);
+}
+inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | OverflowFlag;
+
+// The inline paths, for normal operands and a normal result: the result,
+// and whether it is inexact; false when the slow path must take it. They
+// touch no state, so that the optimizer can fold them on known operands.
+
+// a + b (signs already those of the terms).
 [[gnu::always_inline]] inline bool AddNormal(std::uint64_t aSignificand, int aExponent,
                                              bool aSign, std::uint64_t bSignificand,
-                                             int bExponent, bool bSign, Extended& result) {
+                                             int bExponent, bool bSign, Extended& result,
+                                             bool& inexact) {
     if (aExponent < bExponent || (aExponent == bExponent && aSignificand < bSignificand)) {
         std::swap(aSignificand, bSignificand);
         std::swap(aExponent, bExponent);
@@ -859,6 +875,7 @@ namespace internal {
         significand = aSignificand - high - (low != 0 ? 1 : 0);
         if (significand == 0 && rest == 0) {
             result = Zero(false);
+            inexact = false;
             return true;
         }
         if (significand == 0) return false;
@@ -869,19 +886,83 @@ namespace internal {
             exponent -= shift;
         }
     }
-    if (rest != 0) {
-        if (rest > Half || (rest == Half && (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = Top;
-                ++exponent;
-            }
+    inexact = rest != 0;
+    if (rest > Half || (rest == Half && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = Top;
+            ++exponent;
         }
-        if (!NoteInexact()) return false;
     }
     if (static_cast<unsigned>(exponent - 1) >= 0x7FFEu) return false;
     result = Extended::FromFields(significand,
                                   static_cast<std::uint16_t>((aSign ? 0x8000 : 0) | exponent));
     return true;
+}
+
+[[gnu::always_inline]] inline bool MultiplyNormal(Extended a, Extended b, Extended& result,
+                                                  bool& inexact) {
+    const Wide product = Multiply(a.Mantissa, b.Mantissa);
+    int exponent = (a.SignExponent & 0x7FFF) + (b.SignExponent & 0x7FFF) - Bias + 1;
+    std::uint64_t significand = product.High, rest = product.Low;
+    if ((significand & Top) == 0) {
+        significand = (significand << 1) | (rest >> 63);
+        rest <<= 1;
+        --exponent;
+    }
+    inexact = rest != 0;
+    if (rest > Half || (rest == Half && (significand & 1) != 0)) {
+        if (++significand == 0) {
+            significand = Top;
+            ++exponent;
+        }
+    }
+    if (static_cast<unsigned>(exponent - 1) >= 0x7FFEu) return false;
+    result = Extended::FromFields(
+        significand,
+        static_cast<std::uint16_t>(((a.SignExponent ^ b.SignExponent) & 0x8000) | exponent));
+    return true;
+}
+
+[[gnu::always_inline]] inline bool DivideNormal(Extended a, Extended b, bool known,
+                                                Extended& result, bool& inexact) {
+    std::uint64_t remainder, quotient;
+    int exponent = (a.SignExponent & 0x7FFF) - (b.SignExponent & 0x7FFF) + Bias;
+    // Known operands take the portable division, which the optimizer folds.
+    const std::uint64_t high = a.Mantissa >= b.Mantissa ? a.Mantissa >> 1 : a.Mantissa;
+    const std::uint64_t low = a.Mantissa >= b.Mantissa ? a.Mantissa << 63 : 0;
+    if (a.Mantissa < b.Mantissa) --exponent;
+#ifdef __SIZEOF_INT128__
+    if (known) {
+        const unsigned __int128 dividend = (static_cast<unsigned __int128>(high) << 64) | low;
+        quotient = static_cast<std::uint64_t>(dividend / b.Mantissa);
+        remainder = static_cast<std::uint64_t>(dividend % b.Mantissa);
+    } else {
+        quotient = Divide(high, low, b.Mantissa, remainder);
+    }
+#else
+    (void)known;
+    quotient = Divide(high, low, b.Mantissa, remainder);
+#endif
+    inexact = remainder != 0;
+    const std::uint64_t other = b.Mantissa - remainder;
+    if (remainder != 0 && (remainder > other || (remainder == other && (quotient & 1) != 0))) {
+        if (++quotient == 0) {
+            quotient = Top;
+            ++exponent;
+        }
+    }
+    if (static_cast<unsigned>(exponent - 1) >= 0x7FFEu) return false;
+    result = Extended::FromFields(
+        quotient, static_cast<std::uint16_t>(((a.SignExponent ^ b.SignExponent) & 0x8000) | exponent));
+    return true;
+}
+
+// Whether an inline result may stand: an inexact one raises the flag
+// unless the optimizer folds the operation (no flag at run time then, as
+// for the x87), and needs the slow path when inexact is unmasked.
+[[gnu::always_inline]] inline bool Stands(bool inexact, bool folded) {
+    if (!inexact || folded) return true;
+    return NoteInexact();
 }
 
 }  // namespace internal
@@ -893,12 +974,20 @@ namespace internal {
         unsigned flags = 0;
         return internal::Add(a, b, false, flags);
     }
+    const bool folded = internal::Folded(a, b);
     if (internal::Normal(a) && internal::Normal(b)) {
         Extended result;
+        bool inexact;
         if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) != 0,
-                                result))
+                                result, inexact) &&
+            internal::Stands(inexact, folded))
             return result;
+    }
+    if (folded) {
+        unsigned flags = 0;
+        const Extended result = internal::Add(a, b, false, flags);
+        if ((flags & internal::StoppingFlags) == 0) return result;
     }
     return AddSlow(a, b);
 }
@@ -908,12 +997,20 @@ namespace internal {
         unsigned flags = 0;
         return internal::Add(a, b, true, flags);
     }
+    const bool folded = internal::Folded(a, b);
     if (internal::Normal(a) && internal::Normal(b)) {
         Extended result;
+        bool inexact;
         if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) == 0,
-                                result))
+                                result, inexact) &&
+            internal::Stands(inexact, folded))
             return result;
+    }
+    if (folded) {
+        unsigned flags = 0;
+        const Extended result = internal::Add(a, b, true, flags);
+        if ((flags & internal::StoppingFlags) == 0) return result;
     }
     return SubtractSlow(a, b);
 }
@@ -923,30 +1020,17 @@ namespace internal {
         unsigned flags = 0;
         return internal::MultiplyOperands(a, b, flags);
     }
+    const bool folded = internal::Folded(a, b);
     if (internal::Normal(a) && internal::Normal(b)) {
-        const internal::Wide product = internal::Multiply(a.Mantissa, b.Mantissa);
-        int exponent = (a.SignExponent & 0x7FFF) + (b.SignExponent & 0x7FFF) - internal::Bias + 1;
-        std::uint64_t significand = product.High, rest = product.Low;
-        if ((significand & internal::Top) == 0) {
-            significand = (significand << 1) | (rest >> 63);
-            rest <<= 1;
-            --exponent;
-        }
-        bool fast = true;
-        if (rest != 0) {
-            if (rest > internal::Half || (rest == internal::Half && (significand & 1) != 0)) {
-                if (++significand == 0) {
-                    significand = internal::Top;
-                    ++exponent;
-                }
-            }
-            fast = internal::NoteInexact();
-        }
-        if (fast && static_cast<unsigned>(exponent - 1) < 0x7FFEu) {
-            return Extended::FromFields(
-                significand, static_cast<std::uint16_t>(((a.SignExponent ^ b.SignExponent) & 0x8000) |
-                                                        exponent));
-        }
+        Extended result;
+        bool inexact;
+        if (internal::MultiplyNormal(a, b, result, inexact) && internal::Stands(inexact, folded))
+            return result;
+    }
+    if (folded) {
+        unsigned flags = 0;
+        const Extended result = internal::MultiplyOperands(a, b, flags);
+        if ((flags & internal::StoppingFlags) == 0) return result;
     }
     return MultiplySlow(a, b);
 }
@@ -956,31 +1040,18 @@ namespace internal {
         unsigned flags = 0;
         return internal::DivideOperands(a, b, flags);
     }
+    const bool folded = internal::Folded(a, b);
     if (internal::Normal(a) && internal::Normal(b)) {
-        std::uint64_t remainder, quotient;
-        int exponent = (a.SignExponent & 0x7FFF) - (b.SignExponent & 0x7FFF) + internal::Bias;
-        if (a.Mantissa >= b.Mantissa) {
-            quotient = internal::Divide(a.Mantissa >> 1, a.Mantissa << 63, b.Mantissa, remainder);
-        } else {
-            quotient = internal::Divide(a.Mantissa, 0, b.Mantissa, remainder);
-            --exponent;
-        }
-        bool fast = true;
-        if (remainder != 0) {
-            const std::uint64_t other = b.Mantissa - remainder;
-            if (remainder > other || (remainder == other && (quotient & 1) != 0)) {
-                if (++quotient == 0) {
-                    quotient = internal::Top;
-                    ++exponent;
-                }
-            }
-            fast = internal::NoteInexact();
-        }
-        if (fast && static_cast<unsigned>(exponent - 1) < 0x7FFEu) {
-            return Extended::FromFields(
-                quotient,
-                static_cast<std::uint16_t>(((a.SignExponent ^ b.SignExponent) & 0x8000) | exponent));
-        }
+        Extended result;
+        bool inexact;
+        if (internal::DivideNormal(a, b, folded, result, inexact) &&
+            internal::Stands(inexact, folded))
+            return result;
+    }
+    if (folded) {
+        unsigned flags = 0;
+        const Extended result = internal::DivideOperands(a, b, flags);
+        if ((flags & internal::StoppingFlags) == 0) return result;
     }
     return DivideSlow(a, b);
 }
@@ -989,6 +1060,11 @@ namespace internal {
     if (std::is_constant_evaluated()) {
         unsigned flags = 0;
         return internal::Compare(a, b, true, flags);
+    }
+    if (internal::Folded(a, b)) {
+        unsigned flags = 0;
+        const int folded = internal::Compare(a, b, true, flags);
+        if ((flags & internal::StoppingFlags) == 0) return folded;
     }
     if (internal::Normal(a) && internal::Normal(b)) {
         const bool aNegative = (a.SignExponent & 0x8000) != 0;
@@ -1007,6 +1083,11 @@ namespace internal {
     if (std::is_constant_evaluated()) {
         unsigned flags = 0;
         return internal::Compare(a, b, false, flags) == 0;
+    }
+    if (internal::Folded(a, b)) {
+        unsigned flags = 0;
+        const bool folded = internal::Compare(a, b, false, flags) == 0;
+        if ((flags & internal::StoppingFlags) == 0) return folded;
     }
     if (internal::Normal(a) && internal::Normal(b))
         return a.Mantissa == b.Mantissa && a.SignExponent == b.SignExponent;
@@ -1033,7 +1114,9 @@ namespace internal {
 constexpr Extended::Extended(double value) {
     unsigned flags = 0;
     *this = internal::FromInterchange<52, 11>(std::bit_cast<std::uint64_t>(value), flags);
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
+    if (!std::is_constant_evaluated() && flags != 0 &&
+        !(__builtin_constant_p(value) && (flags & internal::StoppingFlags) == 0))
+        RaiseFlags(flags);
 }
 
 namespace internal {
@@ -1069,12 +1152,19 @@ consteval Extended::Extended(long double value) {
 constexpr Extended::Extended(float value) {
     unsigned flags = 0;
     *this = internal::FromInterchange<23, 8>(std::bit_cast<std::uint32_t>(value), flags);
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
+    if (!std::is_constant_evaluated() && flags != 0 &&
+        !(__builtin_constant_p(value) && (flags & internal::StoppingFlags) == 0))
+        RaiseFlags(flags);
 }
 
 constexpr Extended::operator double() const {
     unsigned flags = 0;
     double result;
+    if (!std::is_constant_evaluated() && internal::Folded(*this)) {
+        result = std::bit_cast<double>(internal::ToInterchange<52, 11>(*this, flags));
+        if ((flags & internal::StoppingFlags) == 0) return result;
+        flags = 0;
+    }
     if (!std::is_constant_evaluated() && internal::Normal(*this)) {
         // The inline path: a normal double, exact or inexact.
         const int field = (SignExponent & 0x7FFF) - internal::Bias + 1023;
@@ -1098,7 +1188,9 @@ constexpr Extended::operator float() const {
     unsigned flags = 0;
     const float result =
         std::bit_cast<float>(static_cast<std::uint32_t>(internal::ToInterchange<23, 8>(*this, flags)));
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
+    if (!std::is_constant_evaluated() && flags != 0 &&
+        !(internal::Folded(*this) && (flags & internal::StoppingFlags) == 0))
+        RaiseFlags(flags);
     return result;
 }
 
@@ -1129,7 +1221,9 @@ constexpr Extended::operator T() const {
             result = static_cast<T>(internal::TruncateStore<64>(reduced, flags)) ^ (T{1} << 63);
         }
     }
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
+    if (!std::is_constant_evaluated() && flags != 0 &&
+        !(internal::Folded(*this) && (flags & internal::StoppingFlags) == 0))
+        RaiseFlags(flags);
     return result;
 }
 
