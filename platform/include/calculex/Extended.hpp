@@ -576,12 +576,52 @@ constexpr Extended SquareRootOperand(Extended x, unsigned& flags) {
     // n = s 2^63 or s 2^64, as high and low words.
     const std::uint64_t nHigh = odd ? a.Significand : a.Significand >> 1;
     const std::uint64_t nLow = odd ? 0 : a.Significand << 63;
-    // The whole root r of n, from below: bit by bit from the top.
+    // The whole root r of n: bit by bit in a constant expression, else from
+    // the double root (53 bits) by one Newton step and a last correction.
     std::uint64_t root = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        const std::uint64_t candidate = root | (std::uint64_t{1} << bit);
-        const Wide square = Multiply(candidate, candidate);
-        if (square.High < nHigh || (square.High == nHigh && square.Low <= nLow)) root = candidate;
+    if (std::is_constant_evaluated()) {
+        for (int bit = 63; bit >= 0; --bit) {
+            const std::uint64_t candidate = root | (std::uint64_t{1} << bit);
+            const Wide square = Multiply(candidate, candidate);
+            if (square.High < nHigh || (square.High == nHigh && square.Low <= nLow)) root = candidate;
+        }
+    } else {
+        const double estimate =
+            __builtin_sqrt(static_cast<double>(nHigh) * 0x1p64 + static_cast<double>(nLow));
+        root = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+        // r + (n - r^2) / 2r, the difference at most about 2^77.
+        const Wide square = Multiply(root, root);
+        const bool below = square.High < nHigh || (square.High == nHigh && square.Low <= nLow);
+        std::uint64_t differenceLow, differenceHigh;
+        if (below) {
+            differenceLow = nLow - square.Low;
+            differenceHigh = nHigh - square.High - (nLow < square.Low ? 1 : 0);
+        } else {
+            differenceLow = square.Low - nLow;
+            differenceHigh = square.High - nHigh - (square.Low < nLow ? 1 : 0);
+        }
+        const std::uint64_t halfHigh = differenceHigh >> 1;
+        const std::uint64_t halfLow = (differenceLow >> 1) | (differenceHigh << 63);
+        if (halfHigh < root) {
+            std::uint64_t remainder;
+            const std::uint64_t step = Divide(halfHigh, halfLow, root, remainder);
+            root = below ? (root + step < root ? ~std::uint64_t{0} : root + step) : root - step;
+        }
+        // Within a few units now: down while r^2 > n, up while (r + 1)^2 <= n.
+        while (true) {
+            const Wide r2 = Multiply(root, root);
+            if (r2.High > nHigh || (r2.High == nHigh && r2.Low > nLow)) {
+                --root;
+                continue;
+            }
+            if (root == ~std::uint64_t{0}) break;
+            const Wide next = Multiply(root + 1, root + 1);
+            if (next.High < nHigh || (next.High == nHigh && next.Low <= nLow)) {
+                ++root;
+                continue;
+            }
+            break;
+        }
     }
     const Wide square = Multiply(root, root);
     // n - r^2, at most 2r, in two words.
@@ -830,6 +870,10 @@ namespace internal {
     return (State.Control & InexactFlag) != 0;
 }
 
+[[gnu::always_inline]] inline bool IsZero(const Extended& x) {
+    return (x.SignExponent & 0x7FFF) == 0 && x.Mantissa == 0;
+}
+
 // Whether the optimizer knows the operands' encodings: then the compiler
 // folds an x87 operation on them while compiling, and no flag is raised
 // when the program runs, unless the operation would stop it (invalid,
@@ -857,9 +901,21 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         std::swap(aSign, bSign);
     }
     const int distance = aExponent - bExponent;
-    if (distance >= 64) return false;
-    const std::uint64_t high = bSignificand >> distance;
-    const std::uint64_t low = distance == 0 ? 0 : bSignificand << (64 - distance);
+    // b aligned to a: high, low and whether anything lies below low.
+    std::uint64_t high, low;
+    bool sticky = false;
+    if (distance < 64) {
+        high = bSignificand >> distance;
+        low = distance == 0 ? 0 : bSignificand << (64 - distance);
+    } else if (distance < 128) {
+        high = 0;
+        low = distance == 64 ? bSignificand : bSignificand >> (distance - 64);
+        sticky = distance > 64 && (bSignificand << (128 - distance)) != 0;
+    } else {
+        high = 0;
+        low = 0;
+        sticky = true;
+    }
     int exponent = aExponent;
     std::uint64_t significand, rest;
     if (aSign == bSign) {
@@ -871,8 +927,12 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             ++exponent;
         }
     } else {
-        rest = 0 - low;
-        significand = aSignificand - high - (low != 0 ? 1 : 0);
+        // The fraction below low that sticky stands for is positive: one
+        // unit of low less, and that fraction back as sticky.
+        const std::uint64_t subtrahend = low + (sticky ? 1 : 0);
+        const bool borrow = subtrahend != 0 || sticky;
+        rest = 0 - subtrahend;
+        significand = aSignificand - high - (borrow ? 1 : 0);
         if (significand == 0 && rest == 0) {
             result = Zero(false);
             inexact = false;
@@ -886,6 +946,7 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             exponent -= shift;
         }
     }
+    if (sticky) rest |= 1;
     inexact = rest != 0;
     if (rest > Half || (rest == Half && (significand & 1) != 0)) {
         if (++significand == 0) {
@@ -984,6 +1045,9 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             internal::Stands(inexact, folded))
             return result;
     }
+    // A zero term: the other one as it is.
+    if (internal::IsZero(b) && internal::Normal(a)) return a;
+    if (internal::IsZero(a) && internal::Normal(b)) return b;
     if (folded) {
         unsigned flags = 0;
         const Extended result = internal::Add(a, b, false, flags);
@@ -1007,6 +1071,9 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             internal::Stands(inexact, folded))
             return result;
     }
+    // A zero term: the other one as it is.
+    if (internal::IsZero(b) && internal::Normal(a)) return a;
+    if (internal::IsZero(a) && internal::Normal(b)) return -b;
     if (folded) {
         unsigned flags = 0;
         const Extended result = internal::Add(a, b, true, flags);
@@ -1027,6 +1094,10 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         if (internal::MultiplyNormal(a, b, result, inexact) && internal::Stands(inexact, folded))
             return result;
     }
+    // A zero factor beside a normal one, or two: a zero of the product's sign.
+    if ((internal::IsZero(a) && (internal::Normal(b) || internal::IsZero(b))) ||
+        (internal::IsZero(b) && internal::Normal(a)))
+        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
     if (folded) {
         unsigned flags = 0;
         const Extended result = internal::MultiplyOperands(a, b, flags);
@@ -1048,6 +1119,8 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             internal::Stands(inexact, folded))
             return result;
     }
+    if (internal::IsZero(a) && internal::Normal(b))
+        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
     if (folded) {
         unsigned flags = 0;
         const Extended result = internal::DivideOperands(a, b, flags);
@@ -1066,9 +1139,10 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         const int folded = internal::Compare(a, b, true, flags);
         if ((flags & internal::StoppingFlags) == 0) return folded;
     }
-    if (internal::Normal(a) && internal::Normal(b)) {
-        const bool aNegative = (a.SignExponent & 0x8000) != 0;
-        const bool bNegative = (b.SignExponent & 0x8000) != 0;
+    if ((internal::Normal(a) || internal::IsZero(a)) && (internal::Normal(b) || internal::IsZero(b))) {
+        // A zero, of either sign, below every positive number.
+        const bool aNegative = (a.SignExponent & 0x8000) != 0 && !internal::IsZero(a);
+        const bool bNegative = (b.SignExponent & 0x8000) != 0 && !internal::IsZero(b);
         if (aNegative != bNegative) return aNegative ? -1 : 1;
         const int aField = a.SignExponent & 0x7FFF, bField = b.SignExponent & 0x7FFF;
         int magnitude = aField != bField ? (aField < bField ? -1 : 1)
@@ -1091,6 +1165,8 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
     }
     if (internal::Normal(a) && internal::Normal(b))
         return a.Mantissa == b.Mantissa && a.SignExponent == b.SignExponent;
+    if (internal::IsZero(a) && (internal::IsZero(b) || internal::Normal(b))) return internal::IsZero(b);
+    if (internal::IsZero(b) && internal::Normal(a)) return false;
     return CompareSlow(a, b, false) == 0;
 }
 
