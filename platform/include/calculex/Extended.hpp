@@ -198,10 +198,13 @@ public:
     [[gnu::always_inline]] constexpr Extended(double value);  // NOLINT
     [[gnu::always_inline]] constexpr Extended(float value);   // NOLINT
 
-    // A long double constant, converted when the program is compiled: for
-    // the long double literals of code written for the x87, exact where long
-    // double has at least 64 bits.
+#if __LDBL_MANT_DIG__ == 64
+    // A long double constant, converted exactly when the program is
+    // compiled, where long double is the x87's format: code written for the
+    // x87 with long double literals. Elsewhere such a literal may already
+    // have been rounded differently, and does not compile: write _X.
     consteval Extended(long double value);  // NOLINT
+#endif
 
     // Copies from and to volatile objects (not copy operations, which stay
     // trivial).
@@ -1220,10 +1223,12 @@ constexpr Extended FromLongDouble(long double value, unsigned& flags) {
 
 }  // namespace internal
 
+#if __LDBL_MANT_DIG__ == 64
 consteval Extended::Extended(long double value) {
     unsigned flags = 0;
     *this = internal::FromLongDouble(value, flags);
 }
+#endif
 
 constexpr Extended::Extended(float value) {
     unsigned flags = 0;
