@@ -849,6 +849,23 @@ constexpr std::int64_t TruncateStore(Extended x, unsigned& flags) {
 [[gnu::visibility("default"), gnu::noinline]] Extended SquareRootSlow(Extended a);
 [[gnu::visibility("default"), gnu::noinline]] int CompareSlow(Extended a, Extended b,
                                                               bool signalling);
+// The four operations off the inline code: the inline paths first
+// (internal::AddNormal and the like), the slow ones when those cannot.
+[[gnu::visibility("default"), gnu::noinline]] Extended Sum(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Difference(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Product(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Quotient(Extended a, Extended b);
+// The same for operands that the optimizer knows (see Folded): only a
+// flag that would stop the program is raised, as the x87 build leaves only
+// such operations to run.
+[[gnu::visibility("default"), gnu::noinline]] Extended AddKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended SubtractKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended MultiplyKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended DivideKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] int CompareKnown(Extended a, Extended b,
+                                                               bool signalling);
+// Extended to double off the inline path; known: as for the operations above.
+[[gnu::visibility("default"), gnu::noinline]] double ToDoubleSlow(Extended a, bool known);
 // Records flags raised inline (the denormal and NaN cases of the
 // conversions): the caller's address is where an unmasked one stops.
 [[gnu::visibility("default"), gnu::noinline]] void RaiseFlags(unsigned flags);
@@ -1033,30 +1050,27 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
 
 // ---- The operations ------------------------------------------------------------------
 
+// The four operations: in a constant expression the general paths; on
+// operands the optimizer knows, the inline paths, which it folds (so that,
+// as for the x87 build, no flag is raised when the program runs); else one
+// call, which takes the inline path first and the slow one when it must.
+
 [[gnu::always_inline]] constexpr Extended operator+(Extended a, Extended b) {
     if (std::is_constant_evaluated()) {
         unsigned flags = 0;
         return internal::Add(a, b, false, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) != 0,
-                                result, inexact) &&
-            internal::Stands(inexact, folded))
+                                result, inexact))
             return result;
+        return AddKnown(a, b);
     }
-    // A zero term: the other one as it is.
-    if (internal::IsZero(b) && internal::Normal(a)) return a;
-    if (internal::IsZero(a) && internal::Normal(b)) return b;
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::Add(a, b, false, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return AddSlow(a, b);
+    return Sum(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator-(Extended a, Extended b) {
@@ -1064,25 +1078,17 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::Add(a, b, true, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) == 0,
-                                result, inexact) &&
-            internal::Stands(inexact, folded))
+                                result, inexact))
             return result;
+        return SubtractKnown(a, b);
     }
-    // A zero term: the other one as it is.
-    if (internal::IsZero(b) && internal::Normal(a)) return a;
-    if (internal::IsZero(a) && internal::Normal(b)) return -b;
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::Add(a, b, true, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return SubtractSlow(a, b);
+    return Difference(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
@@ -1090,23 +1096,15 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::MultiplyOperands(a, b, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::MultiplyNormal(a, b, result, inexact) && internal::Stands(inexact, folded))
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::MultiplyNormal(a, b, result, inexact))
             return result;
+        return MultiplyKnown(a, b);
     }
-    // A zero factor beside a normal one, or two: a zero of the product's sign.
-    if ((internal::IsZero(a) && (internal::Normal(b) || internal::IsZero(b))) ||
-        (internal::IsZero(b) && internal::Normal(a)))
-        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::MultiplyOperands(a, b, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return MultiplySlow(a, b);
+    return Product(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
@@ -1114,33 +1112,21 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::DivideOperands(a, b, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::DivideNormal(a, b, folded, result, inexact) &&
-            internal::Stands(inexact, folded))
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::DivideNormal(a, b, true, result, inexact))
             return result;
+        return DivideKnown(a, b);
     }
-    if (internal::IsZero(a) && internal::Normal(b))
-        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::DivideOperands(a, b, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return DivideSlow(a, b);
+    return Quotient(a, b);
 }
 
 [[gnu::always_inline]] constexpr int CompareOrdered(Extended a, Extended b) {
     if (std::is_constant_evaluated()) {
         unsigned flags = 0;
         return internal::Compare(a, b, true, flags);
-    }
-    if (internal::Folded(a, b)) {
-        unsigned flags = 0;
-        const int folded = internal::Compare(a, b, true, flags);
-        if ((flags & internal::StoppingFlags) == 0) return folded;
     }
     if ((internal::Normal(a) || internal::IsZero(a)) && (internal::Normal(b) || internal::IsZero(b))) {
         // A zero, of either sign, below every positive number.
@@ -1153,6 +1139,7 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
                                                    : 0;
         return aNegative ? -magnitude : magnitude;
     }
+    if (internal::Folded(a, b)) return CompareKnown(a, b, true);
     return CompareSlow(a, b, true);
 }
 
@@ -1161,15 +1148,11 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::Compare(a, b, false, flags) == 0;
     }
-    if (internal::Folded(a, b)) {
-        unsigned flags = 0;
-        const bool folded = internal::Compare(a, b, false, flags) == 0;
-        if ((flags & internal::StoppingFlags) == 0) return folded;
-    }
     if (internal::Normal(a) && internal::Normal(b))
         return a.Mantissa == b.Mantissa && a.SignExponent == b.SignExponent;
     if (internal::IsZero(a) && (internal::IsZero(b) || internal::Normal(b))) return internal::IsZero(b);
     if (internal::IsZero(b) && internal::Normal(a)) return false;
+    if (internal::Folded(a, b)) return CompareKnown(a, b, false) == 0;
     return CompareSlow(a, b, false) == 0;
 }
 
@@ -1241,11 +1224,6 @@ constexpr Extended::Extended(float value) {
 constexpr Extended::operator double() const {
     unsigned flags = 0;
     double result;
-    if (!std::is_constant_evaluated() && internal::Folded(*this)) {
-        result = std::bit_cast<double>(internal::ToInterchange<52, 11>(*this, flags));
-        if ((flags & internal::StoppingFlags) == 0) return result;
-        flags = 0;
-    }
     if (!std::is_constant_evaluated() && internal::Normal(*this)) {
         // The inline path: a normal double, exact or inexact.
         const int field = (SignExponent & 0x7FFF) - internal::Bias + 1023;
@@ -1256,12 +1234,13 @@ constexpr Extended::operator double() const {
             const std::uint64_t bits = (static_cast<std::uint64_t>(SignExponent >> 15) << 63) +
                                        (static_cast<std::uint64_t>(field) << 52) +
                                        (kept - (std::uint64_t{1} << 52));
-            if (below != 0 && !internal::NoteInexact()) RaiseFlags(InexactFlag);
+            if (below != 0 && !internal::Folded(*this) && !internal::NoteInexact())
+                RaiseFlags(InexactFlag);
             return std::bit_cast<double>(bits);
         }
     }
+    if (!std::is_constant_evaluated()) return ToDoubleSlow(*this, internal::Folded(*this));
     result = std::bit_cast<double>(internal::ToInterchange<52, 11>(*this, flags));
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
     return result;
 }
 
