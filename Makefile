@@ -5,12 +5,16 @@
 #              builds again with the address and undefined-behaviour
 #              sanitizers and runs every test once more
 # and beside them
+#   make test-soft  builds with Extended as the software type
+#              (-DCALCULEX_SOFT_EXTENDED=ON, as on machines without the x87)
+#              into build-soft and runs every test but the one under valgrind
 #   make deb   builds the Debian packages into build/deb, checks them with
 #              lintian and tries them unpacked (tools/build-debian)
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
 SANITIZED  ?= build-sanitize
+SOFT       ?= build-soft
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
@@ -25,7 +29,7 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libprimecount-dev man-db ncurses-bin locales
 DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
 
-.PHONY: run test deb deps-run deps-test deps-deb clean
+.PHONY: run test test-soft deb deps-run deps-test deps-deb clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -41,6 +45,12 @@ test: deps-test
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure --no-tests=error -j $(JOBS)
 
+test-soft: deps-test
+	cmake -S . -B $(SOFT) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON \
+	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
+	cmake --build $(SOFT) -j $(JOBS)
+	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) -E '^UnderValgrind\.'
+
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
@@ -54,4 +64,4 @@ deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(SOFT)
