@@ -7,7 +7,9 @@
 # and beside them
 #   make test-soft  builds with Extended as the software type
 #              (-DCALCULEX_SOFT_EXTENDED=ON, as on machines without the x87)
-#              into build-soft and runs every test but the one under valgrind
+#              into build-soft and runs every test but those under valgrind
+#              and the package test (an install and builds against it, which
+#              make test has checked)
 #   make deb   builds the Debian packages into build/deb, checks them with
 #              lintian and tries them unpacked (tools/build-debian)
 # Each first installs the Debian packages it needs when they are missing.
@@ -49,7 +51,8 @@ test-soft: deps-test
 	cmake -S . -B $(SOFT) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON \
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
 	cmake --build $(SOFT) -j $(JOBS)
-	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) -E '^UnderValgrind\.'
+	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) \
+	      -E '^(UnderValgrind\..*|PackageTest)$$'
 
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
