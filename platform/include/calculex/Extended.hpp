@@ -910,73 +910,67 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
 // and whether it is inexact; false when the slow path must take it. They
 // touch no state, so that the optimizer can fold them on known operands.
 
-// a + b (signs already those of the terms).
+// a + b (signs already those of the terms). Written with selections
+// rather than branches where the choice depends on the data (which term is
+// larger, how far apart, the sign of the sum): the compiler makes them
+// conditional moves.
 [[gnu::always_inline]] inline bool AddNormal(std::uint64_t aSignificand, int aExponent,
                                              bool aSign, std::uint64_t bSignificand,
                                              int bExponent, bool bSign, Extended& result,
                                              bool& inexact) {
-    if (aExponent < bExponent || (aExponent == bExponent && aSignificand < bSignificand)) {
-        std::swap(aSignificand, bSignificand);
-        std::swap(aExponent, bExponent);
-        std::swap(aSign, bSign);
-    }
-    const int distance = aExponent - bExponent;
-    // b aligned to a: high, low and whether anything lies below low.
-    std::uint64_t high, low;
-    bool sticky = false;
-    if (distance < 64) {
-        high = bSignificand >> distance;
-        low = distance == 0 ? 0 : bSignificand << (64 - distance);
-    } else if (distance < 128) {
-        high = 0;
-        low = distance == 64 ? bSignificand : bSignificand >> (distance - 64);
-        sticky = distance > 64 && (bSignificand << (128 - distance)) != 0;
-    } else {
-        high = 0;
-        low = 0;
-        sticky = true;
-    }
-    int exponent = aExponent;
+    const bool swap =
+        aExponent < bExponent || (aExponent == bExponent && aSignificand < bSignificand);
+    const std::uint64_t large = swap ? bSignificand : aSignificand;
+    const std::uint64_t small = swap ? aSignificand : bSignificand;
+    int exponent = swap ? bExponent : aExponent;
+    const bool sign = swap ? bSign : aSign;
+    const unsigned distance = static_cast<unsigned>(exponent - (swap ? aExponent : bExponent));
+    if (distance >= 128) return false;
+    // small shifted right by distance: high, low and whether anything lies
+    // below low.
+    const unsigned within = distance & 63;
+    const std::uint64_t shifted = small >> within;
+    const std::uint64_t spill = (small << (63 - within)) << 1;
+    const bool near = distance < 64;
+    const std::uint64_t high = near ? shifted : 0;
+    const std::uint64_t low = near ? spill : shifted;
+    const bool sticky = !near && spill != 0;
     std::uint64_t significand, rest;
     if (aSign == bSign) {
-        significand = aSignificand + high;
-        rest = low;
-        if (significand < high) {
-            rest = (rest >> 1) | ((significand & 1) << 63) | (rest & 1);
-            significand = (significand >> 1) | Top;
-            ++exponent;
-        }
+        significand = large + high;
+        const bool carry = significand < high;
+        const std::uint64_t carried = (low >> 1) | (significand << 63) | (low & 1);
+        rest = carry ? carried : low;
+        significand = carry ? (significand >> 1) | Top : significand;
+        exponent += carry ? 1 : 0;
     } else {
         // The fraction below low that sticky stands for is positive: one
         // unit of low less, and that fraction back as sticky.
         const std::uint64_t subtrahend = low + (sticky ? 1 : 0);
         const bool borrow = subtrahend != 0 || sticky;
         rest = 0 - subtrahend;
-        significand = aSignificand - high - (borrow ? 1 : 0);
-        if (significand == 0 && rest == 0) {
+        significand = large - high - (borrow ? 1 : 0);
+        if (significand == 0) {
+            if (rest != 0) return false;
             result = Zero(false);
             inexact = false;
             return true;
         }
-        if (significand == 0) return false;
         const int shift = std::countl_zero(significand);
-        if (shift != 0) {
-            significand = (significand << shift) | (rest >> (64 - shift));
-            rest <<= shift;
-            exponent -= shift;
-        }
+        significand = (significand << shift) | ((rest >> 1) >> (63 - shift));
+        rest <<= shift;
+        exponent -= shift;
     }
-    if (sticky) rest |= 1;
+    rest |= sticky ? 1 : 0;
     inexact = rest != 0;
-    if (rest > Half || (rest == Half && (significand & 1) != 0)) {
-        if (++significand == 0) {
-            significand = Top;
-            ++exponent;
-        }
-    }
+    const bool up = rest > Half || (rest == Half && (significand & 1) != 0);
+    significand += up ? 1 : 0;
+    const bool wrapped = up && significand == 0;
+    significand = wrapped ? Top : significand;
+    exponent += wrapped ? 1 : 0;
     if (static_cast<unsigned>(exponent - 1) >= 0x7FFEu) return false;
     result = Extended::FromFields(significand,
-                                  static_cast<std::uint16_t>((aSign ? 0x8000 : 0) | exponent));
+                                  static_cast<std::uint16_t>((sign ? 0x8000 : 0) | exponent));
     return true;
 }
 
