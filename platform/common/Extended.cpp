@@ -149,20 +149,6 @@ Extended Quotient(Extended a, Extended b) {
     return result;
 }
 
-Extended AddSlow(Extended a, Extended b) {
-    unsigned flags = 0;
-    const Extended result = internal::Add(a, b, false, flags);
-    if (flags != 0) Raise(flags, __builtin_return_address(0));
-    return result;
-}
-
-Extended SubtractSlow(Extended a, Extended b) {
-    unsigned flags = 0;
-    const Extended result = internal::Add(a, b, true, flags);
-    if (flags != 0) Raise(flags, __builtin_return_address(0));
-    return result;
-}
-
 Extended MultiplySlow(Extended a, Extended b) {
     unsigned flags = 0;
     const Extended result = internal::MultiplyOperands(a, b, flags);

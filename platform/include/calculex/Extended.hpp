@@ -842,8 +842,6 @@ constexpr std::int64_t TruncateStore(Extended x, unsigned& flags) {
 // result's size, takes off the inline path, and the raising of its
 // exceptions. Each records the flags, and an unmasked one stops the
 // program at the caller's code.
-[[gnu::visibility("default"), gnu::noinline]] Extended AddSlow(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended SubtractSlow(Extended a, Extended b);
 [[gnu::visibility("default"), gnu::noinline]] Extended MultiplySlow(Extended a, Extended b);
 [[gnu::visibility("default"), gnu::noinline]] Extended DivideSlow(Extended a, Extended b);
 [[gnu::visibility("default"), gnu::noinline]] Extended SquareRootSlow(Extended a);
