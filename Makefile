@@ -10,8 +10,12 @@
 #              into build-soft and runs every test but those under valgrind
 #              and the package test (an install and builds against it, which
 #              make test has checked)
-#   make deb   builds the Debian packages into build/deb, checks them with
-#              lintian and tries them unpacked (tools/build-debian)
+#   make deb   builds the Debian source and binary packages into build/deb
+#              with their tests, checks them with lintian, builds them again
+#              for the reproducibility check and tries them unpacked: the
+#              autopkgtest scripts, the exports, the ABI (tools/build-debian)
+#   make dist  the release tarball of HEAD in build/release (tools/make-release)
+#   make docs  the API documentation of the public headers, build/api/html (Doxygen)
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
@@ -24,14 +28,23 @@ JOBS       ?= $(shell nproc)
 # ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
 # character maps an end-to-end test makes an ISO-8859-1 locale from.
 # libprimesieve-dev and libprimecount-dev only serve the primes benchmark as
-# yardsticks; it builds without them.
+# yardsticks; it builds without them. strace counts a program's writes to
+# the terminal in an end-to-end test. libfplll-dev serves the math kit's
+# worst-case search (lattice reduction), built with the tests, never run by them.
+# gappa and sollya check the math kit's error bounds (mathkit/proofs), run by
+# the tests when installed.
 RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libfplll-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
-                libprimecount-dev man-db ncurses-bin locales
-DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
+                libprimecount-dev man-db ncurses-bin locales strace gappa sollya
+# make deb: debhelper and the package's test build dependencies (the
+# package builds with its tests), lintian and blhc, faketime for the second
+# build of the reproducibility check, libabigail's tools for the ABI check.
+DEB_PACKAGES  = $(TEST_PACKAGES) debhelper dpkg-dev git lintian blhc faketime abigail-tools xz-utils
 
-.PHONY: run test test-soft deb deps-run deps-test deps-deb clean
+DOC_PACKAGES  = $(RUN_PACKAGES) doxygen
+
+.PHONY: run test test-soft deb dist docs deps-run deps-test deps-deb deps-docs clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -57,6 +70,13 @@ test-soft: deps-test
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
+dist:
+	tools/make-release HEAD $(BUILD)/release
+
+docs: deps-docs
+	cmake -S . -B $(BUILD) -G $(GENERATOR)
+	cmake --build $(BUILD) --target api-docs
+
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
 
@@ -65,6 +85,9 @@ deps-test:
 
 deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
+
+deps-docs:
+	@tools/ensure-packages $(DOC_PACKAGES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED) $(SOFT)

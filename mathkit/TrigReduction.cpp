@@ -6,9 +6,13 @@
 // product has at most 64 bits and the difference is small against x),
 // k P2 and k P3 are exact products whose subtractions keep their rounding
 // errors (two-sums), and k P4 is far below the result. P1 to P4 hold
-// 184 bits of pi/2: the Extended numbers nearest a multiple of pi/2 below
-// 2^23 lie about 2^-68 away from it, so the remainder keeps 2^-100 of
-// its own size.
+// 184 bits of pi/2 (within 2^-183). Error, absolute: the parts' cut, k
+// 2^-183 < 2^-160; k P4 (below 2^-96) rounded, 2^-160; the rest's two
+// additions, 2^-64 of sums below 2^-96 + 2^-63 |y|: together below
+// 3 2^-160 + 2^-126 |y|. The Extended numbers below 2^23 lie at least
+// 2^-67.87 pi/2 from a multiple of pi/2 (the nearest at every exponent:
+// make_mathkit_tables --near-multiples), so |y| > 2^-67.2 and the
+// remainder is within 2^-91 of itself.
 //
 // From 2^23 on (Payne and Hanek): x = m 2^e with a 64-bit whole m, and
 // x 2/pi mod 4 needs only the bits of 2/pi whose weight, times m 2^e, lies
@@ -17,12 +21,16 @@
 // number with the quadrant in two of its bits and the fraction below
 // them; the fraction is rounded to the nearest quadrant, normalised, and
 // multiplied by pi/2 in double length. The nearest an Extended comes to a
-// multiple of pi/2 is about 2^-76 (of pi/2) away, so 2^-190 leaves the
-// remainder precise to far more than its 64 bits.
+// multiple of pi/2 is about 2^-76 (of pi/2) away, so 2^-190 is 2^-114 of
+// the remainder; the fraction's bits beyond the two words kept (below
+// 2^-127 of it), pi/2 as HalfPi + HalfPiRest (2^-128) and the rounding of
+// the product's rest (2^-127) add up to less than 2^-110.
 
 #include <cstdint>
 
 #include "TrigKernels.hpp"
+#include "TrigWide.hpp"
+#include "WideNumber.hpp"
 
 namespace calculex::mathkit::internal {
 
@@ -32,19 +40,6 @@ constexpr Extended ModerateLimit = 0x1p23_X;
 constexpr Extended QuarterPi = HalfPi / 2;
 constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4_X;
 using kernel::RoundingShift;
-
-using Wide = unsigned __int128;
-
-// 64 bits of 2/pi from the bit of weight 2^-index on (index <= 0: the
-// bits before the point, which are zero).
-std::uint64_t TwoOverPiWindow(int index) {
-    if (index + 63 <= 0) return 0;
-    if (index <= 0) return TwoOverPiBits[0] >> (1 - index);
-    const int word = (index - 1) / 64;
-    const int offset = (index - 1) % 64;
-    if (offset == 0) return TwoOverPiBits[word];
-    return (TwoOverPiBits[word] << offset) | (TwoOverPiBits[word + 1] >> (64 - offset));
-}
 
 // 2^n for a normal n, built from its bits.
 Extended PowerOfTwo(int n) {
@@ -75,11 +70,12 @@ ReducedAngle ReduceHuge(Extended x) {
     // first; x 2/pi mod 4 is that number times 2^-254, so the top word
     // holds only multiples of 4 and is left out.
     std::uint64_t product[4];
-    Wide carry = 0;
+    std::uint64_t carry = 0;
     for (int i = 3; i >= 0; --i) {
-        const Wide part = static_cast<Wide>(mantissa) * window[i] + carry;
-        product[3 - i] = static_cast<std::uint64_t>(part);
-        carry = part >> 64;
+        const WordPair part = MultiplyWords(mantissa, window[i]);
+        const std::uint64_t low = part.Low + carry;
+        product[3 - i] = low;
+        carry = part.High + (low < part.Low ? 1 : 0);
     }
     int quadrant = static_cast<int>(product[3] >> 62);
     product[3] &= (std::uint64_t{1} << 62) - 1;

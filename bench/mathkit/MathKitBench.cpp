@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The math kit's functions, each beside the C library's function for the
-// same value, on 1024 arguments drawn from the accepted domain; and the
+// same value, on 1024 arguments drawn from the accepted domain and from
+// the regions where a careless method is slow or wrong (next to 1, near
+// the poles, denormals, next to L, bases next to 1), and Power on the
+// hardest cases to round (the hard-case table of tests/unit/mathkit,
+// where MPFR's header is there to read it); and the
 // number of secant iterations that ArcCos, ArcSin and CommonLog take over
 // sweeps of their domains (minimum, median, maximum), printed first.
 //
@@ -21,7 +25,12 @@
 #include "InverseSearch.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
+#if __has_include(<mpfr.h>)
+// The hardest cases to round (tests/unit/mathkit): Power on them.
+#include "HardCaseTable.hpp"
 #include "HostLongDouble.hpp"
+#define CALCULEX_BENCH_HARD_CASES 1
+#endif
 
 namespace calculex::mathkit {
 namespace {
@@ -115,6 +124,42 @@ const std::vector<Extended>& ExtremeExponentArguments() {
     });
     return values;
 }
+// Where the inverse sine nears 1, and the tangent over one period.
+const std::vector<Extended>& ArcSinNearOneArguments() {
+    static const auto values = Draw([] { return Uniform(0.99_X, 1); });
+    return values;
+}
+// Sides at every magnitude whose squares are normal numbers, the sums
+// next to the top and the bottom of the range included.
+const std::vector<Extended>& EverySideArguments() {
+    static const auto values = Draw([] { return Spread(-8150, 8150); });
+    return values;
+}
+const std::vector<Extended>& HalfPeriodArguments() {
+    static const auto values =
+        Draw([] { return Uniform(-1.57079632679489661923_X, 1.57079632679489661923_X); });
+    return values;
+}
+// Odd multiples of pi/2 as the nearest Extended to them, up to 2^20 pi:
+// the tangent's largest results.
+const std::vector<Extended>& NearPoleArguments() {
+    static const auto values = Draw([] {
+        const Extended k = host::floor(Uniform(0, 0x1p20_X));
+        return (2 * k + 1) * 1.57079632679489661923_X;
+    });
+    return values;
+}
+const std::vector<Extended>& DenormalArguments() {
+    static const auto values = Draw([] { return Spread(-16445, -16383); });
+    return values;
+}
+const std::vector<Extended>& NearLargestExponentArguments() {
+    static const auto values = Draw([] {
+        const Extended x = Uniform(L - 1, L - 1E-9_X);
+        return generator() % 2 == 0 ? x : -x;
+    });
+    return values;
+}
 const std::vector<Extended>& NearOneArguments() {
     static const auto values = Draw([] { return 1 + Uniform(-0.01_X, 0.01_X); });
     return values;
@@ -174,6 +219,73 @@ CALCULEX_PAIR(Power, ExponentArguments, Power(2.5_X, x), host::pow(2.5_X, x));
 CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), host::pow(10.0_X, x));
 CALCULEX_PAIR(PowerNegativeBase, WholeExponentArguments, Power(-2.5_X, x), host::pow(-2.5_X, x));
 CALCULEX_PAIR(AntiLogExtremes, ExtremeExponentArguments, AntiLog(10, x), host::pow(10.0_X, x));
+CALCULEX_PAIR(ArcSinNearOne, ArcSinNearOneArguments, ArcSin(x), host::asin(x));
+CALCULEX_PAIR(TangentHalfPeriod, HalfPeriodArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(TangentNearPoles, NearPoleArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(HypotenuseEveryMagnitude, EverySideArguments, Hypotenuse(x, 0.6_X * x),
+              host::hypot(x, 0.6_X * x));
+CALCULEX_PAIR(CommonLogDenormals, DenormalArguments, CommonLog(x), host::log10(x));
+CALCULEX_PAIR(HypCosNearL, NearLargestExponentArguments, HypCos(x), host::cosh(x));
+CALCULEX_PAIR(HypSinNearL, NearLargestExponentArguments, HypSin(x), host::sinh(x));
+CALCULEX_PAIR(AntiLogBaseTwo, ExponentArguments, AntiLog(2, x), host::pow(2.0_X, x));
+
+// Two arguments: Power on pairs, beside powl.
+using Pairs = std::vector<std::pair<Extended, Extended>>;
+
+template <class F>
+void RunPairs(benchmark::State& state, const Pairs& arguments, F&& function) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(function(arguments[i].first, arguments[i].second));
+        i = (i + 1) % arguments.size();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+template <class F>
+void RunPairsTrapped(benchmark::State& state, const Pairs& arguments, F&& function) {
+    const std::uint16_t saved = fp::ControlWord();
+    fp::EnableTraps();
+    RunPairs(state, arguments, function);
+    fp::ClearFlags();
+    fp::SetControlWord(saved);
+}
+#define CALCULEX_TWO(Name, Arguments)                                                       \
+    BENCHMARK_CAPTURE(RunPairsTrapped, Name/TrapsOn, Arguments(),                          \
+                      [](Extended b, Extended e) { return Power(b, e); });                  \
+    BENCHMARK_CAPTURE(RunPairs, Name/TrapsOff, Arguments(),                                \
+                      [](Extended b, Extended e) { return Power(b, e); });                  \
+    BENCHMARK_CAPTURE(RunPairs, Name/Library, Arguments(),                                 \
+                      [](Extended b, Extended e) { return host::pow(b, e); })
+
+// Bases next to 1 with exponents that keep the power in range.
+const Pairs& NearOneBaseArguments() {
+    static const Pairs values = [] {
+        Pairs pairs(Count);
+        for (auto& [b, e] : pairs) {
+            b = 1 + (generator() % 2 == 0 ? 1 : -1) * Spread(-60, -8);
+            e = Uniform(-1, 1) * (L - 1) / host::fabs(host::log(b));
+        }
+        return pairs;
+    }();
+    return values;
+}
+CALCULEX_TWO(PowerBasesNearOne, NearOneBaseArguments);
+
+#ifdef CALCULEX_BENCH_HARD_CASES
+// The Power cases of the hard-case table that give a value (the published
+// cases for powl among them).
+const Pairs& HardPowerArguments() {
+    static const Pairs values = [] {
+        Pairs pairs;
+        for (const hardcases::HardCase& c : hardcases::HardCases)
+            if (c.Which == rounding::Function::Power && c.Outcome == 'V')
+                pairs.emplace_back(c.X, c.Y);
+        return pairs;
+    }();
+    return values;
+}
+CALCULEX_TWO(PowerHardCases, HardPowerArguments);
+#endif
 
 // Factorial(n) for n = 20, 170, 1700, beside tgammal(n + 1). The kit is
 // called with the whole number itself: converting the Extended argument in

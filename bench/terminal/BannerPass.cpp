@@ -15,8 +15,15 @@
 //   - the slide alone, from the first step after the clearing to the row
 //     written after the banner;
 //   - the bytes written to the terminal during the slide per step (the goal
-//     is under 40 on average), and for the whole pass.
+//     is at most 5.0 on average), and for the whole pass.
 // Last, how soon a lone Esc (another unlisted key) starts the redraw.
+//
+// The program writes a frame at a time: the first step goes out with the
+// clearing of the screen before it, each later step on its own, the rows
+// after the banner with the menu. The slide counts what the first step
+// adds to the clearing (from its last blank before the banner's first
+// letter to that letter) and every read after it up to the one that
+// brings the welcome line.
 
 #include <poll.h>
 #include <pty.h>
@@ -67,6 +74,35 @@ bool ReadUntil(Terminal& terminal, std::vector<Chunk>& chunks, std::string_view 
 }
 
 double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+// The bytes the first step adds to the read that clears the screen: from
+// after the last blank drawn before the first character that is not one
+// (the banner's first letter) to that character, control sequences
+// skipped; 0 when there is no such character.
+std::size_t FirstStepBytes(const std::string& bytes) {
+    std::size_t afterLastBlank = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char byte = static_cast<unsigned char>(bytes[at]);
+        if (byte == 0x1B) {
+            // ESC [ parameters final, or ESC intermediates final.
+            ++at;
+            if (at < bytes.size() && bytes[at] == '[') {
+                ++at;
+                while (at < bytes.size() && (bytes[at] < 0x40 || bytes[at] > 0x7E)) ++at;
+            } else {
+                while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x2F) ++at;
+            }
+            ++at;
+        } else if (byte < 0x20) {
+            ++at;
+        } else if (byte == ' ') {
+            afterLastBlank = ++at;
+        } else {
+            return at + 1 - afterLastBlank;
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -141,6 +177,7 @@ int main(int argc, char** argv) {
                chunks[welcome].Bytes.find("Welcome") == std::string::npos)
             ++welcome;
         std::size_t slideBytes = 0;
+        if (!chunks.empty()) slideBytes += FirstStepBytes(chunks[0].Bytes);
         for (std::size_t i = 1; i < welcome; ++i) slideBytes += chunks[i].Bytes.size();
         std::size_t passBytes = 0;
         for (const Chunk& chunk : chunks) passBytes += chunk.Bytes.size();
@@ -152,12 +189,14 @@ int main(int argc, char** argv) {
         totalStepBytes += stepBytes;
         std::printf(
             "pass %d: key to prompt %.4f s (%+.2f%%), slide %.4f s in %zu reads; "
-            "slide %zu bytes = %.2f bytes/step; whole pass %zu bytes (clear %zu)\n",
+            "slide %zu bytes = %.2f bytes/step; whole pass %zu bytes (clear and first step "
+            "%zu)\n",
             pass, wall, deviation, slide, welcome > 1 ? welcome - 1 : 0, slideBytes, stepBytes,
             passBytes, chunks.empty() ? 0 : chunks[0].Bytes.size());
     }
     std::printf(
-        "worst: %+.2f%% over the ideal (goal within 5%%); mean %.2f bytes/step (goal under 40)\n",
+        "worst: %+.2f%% over the ideal (goal within 5%%); mean %.2f bytes/step (goal at most "
+        "5.0)\n",
         worstDeviation, totalStepBytes / passes);
 
     // A lone Esc is an unlisted key too: how soon the redraw begins shows

@@ -4,7 +4,8 @@
 //                       Extended nearest and the Extended nearest to the rest;
 //                       the parts of pi/2 for the reduction of moderate
 //                       angles; the bits of 2/pi for the reduction of huge
-//                       ones; the Taylor coefficients of the first guess
+//                       ones and of the accurate paths; pi/4 to 1,280
+//                       bits; the Taylor coefficients of the first guess
 //                       of arcsin
 //   FactorialTable.cpp  n! rounded to the nearest Extended, n = 0..1700
 //
@@ -74,7 +75,8 @@ bool WriteTrigTables(const std::string& folder) {
                  "namespace calculex::mathkit::internal {\n\n");
     std::fprintf(out,
                  "// sin(k/128) and cos(k/128): each as the Extended nearest, the double\n"
-                 "// nearest to the rest, and the double nearest.\n");
+                 "// nearest to the rest, and the double nearest; the Extended nearest in\n"
+                 "// halves of 32 bits.\n");
     std::fprintf(out, "const SineCosine SineCosineTable[SineCosineEntries] = {\n");
     for (int k = 0; k < 132; ++k) {
         Big angle, sine, cosine;
@@ -86,8 +88,21 @@ bool WriteTrigTables(const std::string& folder) {
         const long double sineHigh = Peel(sine), cosineHigh = Peel(cosine);
         const double sineLow = mpfr_get_d(sine.Value, MPFR_RNDN);
         const double cosineLow = mpfr_get_d(cosine.Value, MPFR_RNDN);
-        std::fprintf(out, "    {%s, %s,\n     %a, %a, %a, %a},\n", Literal(sineHigh).c_str(),
-                     Literal(cosineHigh).c_str(), sineLow, cosineLow, sineDouble, cosineDouble);
+        // The halves: each high part to 32 bits, and the rest of it.
+        auto half = [](long double x) {
+            mpfr_t h;
+            mpfr_init2(h, 32);
+            mpfr_set_ld(h, x, MPFR_RNDN);
+            const long double value = mpfr_get_ld(h, MPFR_RNDN);
+            mpfr_clear(h);
+            return value;
+        };
+        const long double sineHalf = half(sineHigh), cosineHalf = half(cosineHigh);
+        std::fprintf(out, "    {%s, %s,\n     %a, %a, %a, %a,\n     %s, %s, %a, %a},\n",
+                     Literal(sineHigh).c_str(), Literal(cosineHigh).c_str(), sineLow, cosineLow,
+                     sineDouble, cosineDouble, Literal(sineHalf).c_str(),
+                     Literal(cosineHalf).c_str(), static_cast<double>(sineHigh - sineHalf),
+                     static_cast<double>(cosineHigh - cosineHalf));
     }
     std::fprintf(out, "};\n\n");
 
@@ -108,12 +123,12 @@ bool WriteTrigTables(const std::string& folder) {
     }
 
     // The fraction of 2/pi, 64 bits a word, the most significant first.
-    constexpr int Words = 264;
+    constexpr int Words = 300;
     Big fraction;
     mpfr_ui_div(fraction.Value, 1, halfPi.Value, MPFR_RNDN);
     std::fprintf(out,
                  "// The bits of 2/pi after the point, 64 a word, the most significant\n"
-                 "// first: enough for the largest Extended and 256 bits below it.\n"
+                 "// first: enough for the largest Extended and 1,280 bits below it.\n"
                  "const std::uint64_t TwoOverPiBits[TwoOverPiWords] = {\n");
     for (int i = 0; i < Words; ++i) {
         mpfr_mul_2ui(fraction.Value, fraction.Value, 64, MPFR_RNDN);
@@ -123,6 +138,26 @@ bool WriteTrigTables(const std::string& folder) {
         const std::uint64_t high = mpfr_get_ui(whole.Value, MPFR_RNDN);  // assumes 64-bit long
         std::fprintf(out, "%s0x%016llxu,%s", i % 4 == 0 ? "    " : " ",
                      static_cast<unsigned long long>(high), i % 4 == 3 ? "\n" : "");
+    }
+    std::fprintf(out, "};\n\n");
+
+    // pi/4 in binary, 64 bits a word: the fraction of pi/2 / 2, for the
+    // accurate paths' whole-number arithmetic.
+    constexpr int QuarterWords = 20;
+    Big quarter;
+    mpfr_div_2ui(quarter.Value, halfPi.Value, 1, MPFR_RNDN);
+    std::fprintf(out,
+                 "// pi/4 after the point, 64 bits a word, the most significant first\n"
+                 "// (pi/2 to 1,280 bits for the accurate paths).\n"
+                 "const std::uint64_t QuarterPiBits[QuarterPiWords] = {\n");
+    for (int i = 0; i < QuarterWords; ++i) {
+        mpfr_mul_2ui(quarter.Value, quarter.Value, 64, MPFR_RNDN);
+        Big whole;
+        mpfr_floor(whole.Value, quarter.Value);
+        mpfr_sub(quarter.Value, quarter.Value, whole.Value, MPFR_RNDN);
+        const std::uint64_t word = mpfr_get_ui(whole.Value, MPFR_RNDN);
+        std::fprintf(out, "%s0x%016llxu,%s", i % 4 == 0 ? "    " : " ",
+                     static_cast<unsigned long long>(word), i % 4 == 3 ? "\n" : "");
     }
     std::fprintf(out, "};\n\n");
 

@@ -87,7 +87,123 @@ CharacterSet Ascii(std::string_view name) {
     return set;
 }
 
+// The accented letters of code page 437 as a letter and a combining
+// accent (U+0300 grave, 0301 acute, 0302 circumflex, 0303 tilde, 0308
+// diaeresis, 030A ring, 0327 cedilla), for names written decomposed.
+struct Accented {
+    char Letter;
+    char32_t Accent;
+    std::uint8_t Code;
+};
+constexpr Accented AccentedLetters[] = {
+    {'C', 0x327, 0x80}, {'u', 0x308, 0x81}, {'e', 0x301, 0x82}, {'a', 0x302, 0x83},
+    {'a', 0x308, 0x84}, {'a', 0x300, 0x85}, {'a', 0x30A, 0x86}, {'c', 0x327, 0x87},
+    {'e', 0x302, 0x88}, {'e', 0x308, 0x89}, {'e', 0x300, 0x8A}, {'i', 0x308, 0x8B},
+    {'i', 0x302, 0x8C}, {'i', 0x300, 0x8D}, {'A', 0x308, 0x8E}, {'A', 0x30A, 0x8F},
+    {'E', 0x301, 0x90}, {'o', 0x302, 0x93}, {'o', 0x308, 0x94}, {'o', 0x300, 0x95},
+    {'u', 0x302, 0x96}, {'u', 0x300, 0x97}, {'y', 0x308, 0x98}, {'O', 0x308, 0x99},
+    {'U', 0x308, 0x9A}, {'a', 0x301, 0xA0}, {'i', 0x301, 0xA1}, {'o', 0x301, 0xA2},
+    {'u', 0x301, 0xA3}, {'n', 0x303, 0xA4}, {'N', 0x303, 0xA5},
+};
+
+bool IsCombiningAccent(char32_t character) { return character >= 0x300 && character <= 0x36F; }
+
+// Adds one character of a text to its code page 437 form.
+void AddPcCharacter(std::string& out, char32_t character) {
+    if (IsCombiningAccent(character)) {
+        if (!out.empty()) {
+            for (const Accented& letter : AccentedLetters) {
+                if (out.back() == letter.Letter && character == letter.Accent) {
+                    out.back() = static_cast<char>(letter.Code);
+                    return;
+                }
+            }
+        }
+        return;
+    }
+    const int code = CodePage437FromUnicode(character);
+    out += code > 0 ? static_cast<char>(code) : NameStandIn;
+}
+
+// The UTF-8 character at the front of text and its length; length 0 for a
+// byte that starts none.
+char32_t Utf8Character(std::string_view text, std::size_t& length) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    length = lead < 0x80                    ? 1
+             : lead >= 0xC2 && lead <= 0xDF ? 2
+             : lead >= 0xE0 && lead <= 0xEF ? 3
+             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                            : 0;
+    if (length == 0 || length > text.size()) {
+        length = 0;
+        return 0;
+    }
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) {
+            length = 0;
+            return 0;
+        }
+        character = (character << 6) | (byte(i) & 0x3F);
+    }
+    // Overlong forms and surrogates are no characters.
+    const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : length == 4 ? 0x10000 : 0;
+    if (character < least || (character >= 0xD800 && character <= 0xDFFF) || character > 0x10FFFF)
+        length = 0;
+    return character;
+}
+
 }  // namespace
+
+std::string PcText(std::string_view text, std::string_view characterSetName) {
+    std::string out;
+    if (IsUtf8Name(characterSetName)) {
+        while (!text.empty()) {
+            std::size_t length = 0;
+            const char32_t character = Utf8Character(text, length);
+            if (length == 0) {
+                out += NameStandIn;
+                text.remove_prefix(1);
+                continue;
+            }
+            AddPcCharacter(out, character);
+            text.remove_prefix(length);
+        }
+        return out;
+    }
+    // Any other set through iconv, a character at a time: a byte that
+    // starts no character stands for itself as a stand-in.
+    const std::string setName(characterSetName);
+    Converter fromSet("UTF-32LE", setName.c_str());
+    while (!text.empty()) {
+        std::size_t length = 0;
+        std::string utf32;
+        if (fromSet.Valid()) {
+            for (std::size_t tried = 1; tried <= 4 && tried <= text.size(); ++tried) {
+                if (fromSet.Convert(text.substr(0, tried), utf32) && utf32.size() == 4) {
+                    length = tried;
+                    break;
+                }
+            }
+        } else if (static_cast<unsigned char>(text[0]) < 0x80) {
+            // A set iconv does not know is taken as ASCII.
+            utf32 = std::string(1, text[0]) + std::string(3, '\0');
+            length = 1;
+        }
+        if (length == 0) {
+            out += NameStandIn;
+            text.remove_prefix(1);
+            continue;
+        }
+        const auto unit = [&](int i) {
+            return static_cast<char32_t>(static_cast<unsigned char>(utf32[i]));
+        };
+        AddPcCharacter(out, unit(0) | unit(1) << 8 | unit(2) << 16 | unit(3) << 24);
+        text.remove_prefix(length);
+    }
+    return out;
+}
 
 char AsciiStandIn(std::uint8_t code) { return StandIns[code]; }
 

@@ -37,6 +37,16 @@ std::string LocaleCharacterSetName();
 // that is not a superset of ASCII, is taken as ASCII.
 CharacterSet CharacterSetNamed(std::string_view name);
 
+// Text of the locale's character set (a file name, say) in code page 437,
+// for the screen, one code a character: each character as the PC's code
+// for it; a combining accent joined to the letter before it where the PC
+// has the accented letter, and dropped where it has not (the letter shows
+// without it); anything else the PC lacks (other scripts, symbols), control
+// characters and bytes that are no character of the set as NameStandIn.
+// A name ahead of its conversion is still opened and copied as it is.
+inline constexpr char NameStandIn = '?';
+std::string PcText(std::string_view text, std::string_view characterSetName);
+
 // The ASCII character that stands for a code page 437 glyph where the
 // character set lacks it: the glyph itself for ASCII, a look-alike
 // otherwise (box drawing as + - | =, shades and blocks as : % #, accented

@@ -4,6 +4,7 @@
 #include "KeyDecoder.hpp"
 
 #include <cstdint>
+#include <optional>
 
 #include "CodePage437.hpp"
 
@@ -113,13 +114,20 @@ struct Item {
     NamedKey Named;
     bool HasEvent = false;
     KeyEvent Event;
+    bool HasReply = false;
+    TerminalReply Reply;
 };
 
-Item Taken(std::size_t length) { return Item{length, {}, false, {}}; }
-Item WithEvent(std::size_t length, KeyEvent event) { return Item{length, {}, true, event}; }
+Item Taken(std::size_t length) { return Item{length, {}, false, {}, false, {}}; }
+Item WithEvent(std::size_t length, KeyEvent event) {
+    return Item{length, {}, true, event, false, {}};
+}
 Item WithKey(std::size_t length, NamedKey key) {
     if (key.Which == Key::None) return Taken(length);
-    return Item{length, key, false, {}};
+    return Item{length, key, false, {}, false, {}};
+}
+Item WithReply(std::size_t length, TerminalReply reply) {
+    return Item{length, {}, false, {}, true, reply};
 }
 constexpr Item Unfinished{};
 
@@ -413,6 +421,19 @@ SequenceBody ScanSequenceBody(std::string_view text, std::size_t start, std::siz
     return body;
 }
 
+// The replies kept for the host, from a sequence's parameter and
+// intermediate bytes and its final byte; none for anything else.
+std::optional<TerminalReply> ReplyOf(std::string_view body, unsigned char final) {
+    if (body.empty() || body[0] != '?') return std::nullopt;
+    if (final == 'c') return TerminalReply{TerminalReply::Kind::DeviceAttributes, 0, 0};
+    if (final != 'y' || !body.ends_with('$')) return std::nullopt;
+    Parameters values;
+    if (!ParseParameters(body.substr(1, body.size() - 2), values) || values.Count != 2)
+        return std::nullopt;
+    return TerminalReply{TerminalReply::Kind::ModeState, static_cast<int>(values.Values[0]),
+                         static_cast<int>(values.Values[1])};
+}
+
 // A control sequence whose parameters start at start (after "ESC [", the
 // 8-bit CSI or its UTF-8 form); text begins base bytes into the item.
 Item ParseControlSequence(std::string_view text, std::size_t start, std::size_t base = 0) {
@@ -438,6 +459,8 @@ Item ParseControlSequence(std::string_view text, std::size_t start, std::size_t 
             return text.size() < end + 4 ? Unfinished : Taken(end + 4);
         }
     }
+    if (const auto reply = ReplyOf(text.substr(start, end - start), final))
+        return WithReply(end + 1, *reply);
     for (std::size_t i = start; i < end; ++i) {
         if (IsIntermediate(At(text, i))) return Taken(end + 1);  // not a key
     }
@@ -825,6 +848,60 @@ std::uint8_t AltScanCode(char character) {
     return 0;
 }
 
+namespace {
+
+// Whether an unfinished control sequence, its parameter bytes from start
+// on, can still be a key: not with the private markers of replies and
+// mouse reports, an X10 mouse report's "M", or an intermediate byte.
+bool SequenceMayBeKey(std::string_view text, std::size_t start) {
+    if (start >= text.size()) return true;
+    const unsigned char first = At(text, start);
+    if (first == '<' || first == '=' || first == '>' || first == '?' || first == 'M') return false;
+    for (std::size_t at = start; at < text.size(); ++at) {
+        if (IsIntermediate(At(text, at))) return false;
+    }
+    return true;
+}
+
+bool MayBeKey(const InputCharacters& characters, std::string_view text) {
+    const unsigned char byte = At(text, 0);
+    if (byte == Escape) {
+        if (text.size() == 1) return true;  // the Esc key, or Alt with what follows
+        const unsigned char next = At(text, 1);
+        switch (next) {
+            case '[':
+                return SequenceMayBeKey(text, 2);
+            case 'P':
+            case 'X':
+            case ']':
+            case '^':
+            case '_':
+                return text.size() == 2;  // alone, the Alt key of the character
+            case Escape:
+                return true;  // Alt with the key after it, or the Esc key
+            default:
+                break;
+        }
+        if (next < 0x80) return true;
+        // A C1 control still unknown after the Esc makes the Esc a key; a
+        // character beyond ASCII with Alt is none.
+        return C1At(characters, text.substr(1)).Code < 0;
+    }
+    const C1 control = C1At(characters, text);
+    if (control.Code < 0) return true;  // a C1 control, or a character
+    if (control.Code == ControlSequenceIntroducer) return SequenceMayBeKey(text, control.Length);
+    if (control.Code == SingleShift3) return true;
+    if (control.Code > 0) return false;  // SS2 or a control string
+    return true;                         // part of a character
+}
+
+}  // namespace
+
+bool PendingMayBeKey(const KeyDecoder& decoder) {
+    if (decoder.Skipping != KeyDecoder::Skip::Nothing || decoder.Pending.empty()) return false;
+    return MayBeKey(decoder.Characters, decoder.Pending);
+}
+
 void DiscardPending(KeyDecoder& decoder) {
     decoder.Pending.clear();
     decoder.Skipping = KeyDecoder::Skip::Nothing;
@@ -851,6 +928,7 @@ std::vector<KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view bytes,
         const Item item = DecodeOne(decoder.Characters, rest);
         if (item.Length == 0) break;
         Emit(item, events);
+        if (item.HasReply) decoder.Replies.push_back(item.Reply);
         rest.remove_prefix(item.Length);
     }
     // An Esc before a sequence grown too long is the Esc key: the sequence

@@ -28,6 +28,9 @@
 // and bracketed-paste marks, X10 mouse reports (CSI M and three bytes) and
 // SGR ones (CSI < ... M), control strings (OSC, DCS, SOS, PM, APC, up to
 // BEL or ST), SS2 and SS3 with their character, and the other C1 controls.
+// Of the terminal's replies, two are kept for the host, which asks for
+// them at start-up: the primary device attributes (CSI ? ... c) and the
+// state of a DEC private mode (DECRPM, CSI ? mode ; state $ y).
 //
 // A sequence may arrive split over several reads: the decoder keeps the
 // unfinished part, at most LongestSequence bytes; a longer control string
@@ -65,9 +68,19 @@ struct InputCharacters {
     std::array<std::int16_t, 128> HighBytes{};
 };
 
+// A reply of the terminal, among the keys.
+struct TerminalReply {
+    enum class Kind : std::uint8_t { DeviceAttributes, ModeState };
+    Kind Which = Kind::DeviceAttributes;
+    int Mode = 0;   // a ModeState's DEC private mode
+    int State = 0;  // 0 not recognised, 1 set, 2 reset, 3 always set, 4 always reset
+    friend bool operator==(const TerminalReply&, const TerminalReply&) = default;
+};
+
 struct KeyDecoder {
     InputCharacters Characters;
-    std::string Pending;  // the unfinished end of what has arrived
+    std::vector<TerminalReply> Replies;  // as they came; the host takes them
+    std::string Pending;                 // the unfinished end of what has arrived
     // Inside an item too long to keep: what is being skipped to its end.
     enum class Skip : std::uint8_t {
         Nothing,
@@ -90,6 +103,12 @@ std::vector<platform::KeyEvent> DecodeKeys(KeyDecoder& decoder, std::string_view
 
 // Forgets what has arrived and not been decoded; keeps the character set.
 void DiscardPending(KeyDecoder& decoder);
+
+// Whether the unfinished bytes can still turn out to be a key (a lone Esc,
+// the start of a cursor key, part of a character), as opposed to having
+// begun something that is no key whatever follows: a control string, a
+// mouse report, a reply. False when nothing is pending.
+bool PendingMayBeKey(const KeyDecoder& decoder);
 
 // PC scan codes of the extended keys.
 namespace scan {

@@ -7,6 +7,11 @@
 //   ESC [ n C        CUF     cursor n columns right (ESC [ C: one)
 //   ESC [ n D        CUB     cursor n columns left
 //   BS (0x08)                cursor one column left
+//   ESC [ n G        HPA     cursor to column n of its row
+//   CR, LF                   cursor to the row's start, one row down
+//   ESC [ P          DCH     delete the character at the cursor: the rest
+//                            of the row moves one column left, and a blank
+//                            in the background in force comes in at its end
 //   ESC [ H ESC [ 2 J        clear the whole screen
 //   ESC [ ... m      SGR     attributes and colours, combined in one
 //                            sequence and changed part by part where the
@@ -14,11 +19,16 @@
 //   ESC [ ? 25 h/l   DECTCEM show/hide the cursor
 //   CR LF                    line break inside the small-terminal notice
 // Characters are written in the locale's character set. Autowrap is left
-// on: after a character in the last column the cursor's place is taken as
-// unknown and the next cell is reached with CUP.
+// on: after a character in the last column the cursor's column is taken as
+// unknown (terminals differ in where it stands), its row as known on a
+// terminal that waits to wrap, and the next cell is reached from the row's
+// start or with CUP.
 
 #include "ScreenRenderer.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 namespace calculex::terminal {
@@ -56,38 +66,66 @@ std::size_t GapRewriteSize(const TerminalDescription& terminal, const TerminalPi
     return size;
 }
 
+// The cheapest move along a row from one column to another: by a count,
+// or one column at a time; empty when they are the same, none when the
+// terminal has no such move.
+std::optional<std::string> AlongRow(const TerminalDescription& terminal, int from, int to) {
+    if (from == to) return std::string();
+    const int distance = to - from;
+    const int steps = distance > 0 ? distance : -distance;
+    const std::string& counted =
+        distance > 0 ? terminal.CursorRight[steps] : terminal.CursorLeft[steps];
+    const std::string& one = distance > 0 ? terminal.CursorRight1 : terminal.CursorLeft1;
+    std::string best = counted;
+    if (steps <= 4 && !one.empty() && (best.empty() || one.size() * steps < best.size())) {
+        best.clear();
+        for (int i = 0; i < steps; ++i) best += one;
+    }
+    if (best.empty()) return std::nullopt;
+    return best;
+}
+
 // The cheapest way to the cell: a move along the row (by a count, or one
-// column at a time), writing the cells in between again, or an absolute
-// move.
+// column at a time), writing the cells in between again, an absolute move,
+// or from the row's start. Where the column is unknown after the last one
+// was written, the row still is on a terminal that waits to wrap: a
+// column move (hpa) or a carriage return finds the column again, and a
+// carriage return and a line feed reach the row below.
 void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
             const ScreenImage* image, int column, int row) {
     if (picture.CursorRow == row && picture.CursorColumn == column) return;
-    const std::string* best = &terminal.CursorTo[(row - 1) * ScreenColumns + (column - 1)];
-    std::size_t bestSize = best->size();
-    const std::string* single = nullptr;  // one column at a time, this many times
-    int times = 0;
+    std::string best = terminal.CursorTo[(row - 1) * ScreenColumns + (column - 1)];
+    std::size_t bestSize = best.size();
     bool rewrite = false;
+    const auto consider = [&](std::string candidate) {
+        if (candidate.size() < bestSize) {
+            best = std::move(candidate);
+            bestSize = best.size();
+            rewrite = false;
+        }
+    };
     if (picture.CursorRow == row && picture.CursorColumn > 0) {
-        const int distance = column - picture.CursorColumn;
-        const int steps = distance > 0 ? distance : -distance;
-        const std::string& counted =
-            distance > 0 ? terminal.CursorRight[steps] : terminal.CursorLeft[steps];
-        if (!counted.empty() && counted.size() < bestSize) {
-            best = &counted;
-            bestSize = counted.size();
-        }
-        const std::string& one = distance > 0 ? terminal.CursorRight1 : terminal.CursorLeft1;
-        if (steps <= 4 && !one.empty() && one.size() * steps < bestSize) {
-            single = &one;
-            times = steps;
-            bestSize = one.size() * steps;
-        }
-        if (distance > 0 && image != nullptr) {
+        if (auto along = AlongRow(terminal, picture.CursorColumn, column)) consider(*along);
+        if (column > picture.CursorColumn && image != nullptr) {
             const std::size_t size = GapRewriteSize(terminal, picture, *image, column, row);
             if (size != 0 && size < bestSize) {
-                rewrite = true;
                 bestSize = size;
+                rewrite = true;
             }
+        }
+    }
+    const bool rowKnown =
+        picture.CursorRow > 0 && (picture.CursorColumn > 0 || !terminal.EagerWrap);
+    if (rowKnown && !terminal.CarriageReturn.empty()) {
+        if (picture.CursorRow == row && picture.CursorColumn == 0) {
+            if (!terminal.ColumnTo.empty() && !terminal.ColumnTo[column - 1].empty())
+                consider(terminal.ColumnTo[column - 1]);
+            if (auto along = AlongRow(terminal, 1, column))
+                consider(terminal.CarriageReturn + *along);
+        }
+        if (picture.CursorRow + 1 == row && !terminal.CursorDown1.empty()) {
+            if (auto along = AlongRow(terminal, 1, column))
+                consider(terminal.CarriageReturn + terminal.CursorDown1 + *along);
         }
     }
     if (rewrite) {
@@ -95,10 +133,8 @@ void MoveTo(std::string& out, const TerminalDescription& terminal, TerminalPictu
             const platform::Cell& cell = image->Cells[row - 1][c - 1];
             out += GlyphOf(terminal, cell, *picture.CurrentLook);
         }
-    } else if (single != nullptr) {
-        for (int i = 0; i < times; ++i) out += *single;
     } else {
-        out += *best;
+        out += best;
     }
     picture.CursorColumn = column;
     picture.CursorRow = row;
@@ -122,6 +158,93 @@ void DrawCell(std::string& out, const TerminalDescription& terminal, TerminalPic
     // After the last column the terminal waits to wrap, or has wrapped:
     // where the cursor stands then differs between terminals.
     picture.CursorColumn = column < ScreenColumns ? column + 1 : 0;
+}
+
+void DrawRow(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+             const ScreenImage& image, int row, TerminalSize size, bool everything) {
+    for (int column = 1; column <= ScreenColumns; ++column) {
+        if (everything ||
+            !(picture.Shown.Cells[row - 1][column - 1] == image.Cells[row - 1][column - 1])) {
+            DrawCell(out, terminal, picture, image, column, row, size);
+        }
+    }
+}
+
+bool IsBlank(std::uint8_t character) {
+    return character == ' ' || character == 0 || character == 0xFF;
+}
+
+// Erasing in this look shows a blank in the background's colour: nothing
+// else of the look shows on an erased cell.
+bool ErasesPlainly(const Look& look) {
+    return look.Background >= 0 && !look.Reverse && !look.Underline && !look.Hidden;
+}
+
+// Where the row's new cells are its old ones from the first changed column
+// on, moved one column left, with a blank brought in at the right edge (a
+// letter of the banner sliding left): that column, or 0. Deleting the
+// character there (dch1) then draws the row, on a terminal whose erased
+// cells take the background in force and whose right edge is the screen's.
+int DeletionColumn(const TerminalDescription& terminal, const TerminalPicture& picture,
+                   const ScreenImage& image, int row, TerminalSize size) {
+    if (terminal.DeleteCharacter.empty() || !terminal.BackColourErase ||
+        size.Columns != ScreenColumns)
+        return 0;
+    const auto& shown = picture.Shown.Cells[row - 1];
+    const auto& wanted = image.Cells[row - 1];
+    int first = 1;
+    while (first <= ScreenColumns && shown[first - 1] == wanted[first - 1]) ++first;
+    if (first >= ScreenColumns) return 0;
+    for (int column = first; column < ScreenColumns; ++column) {
+        if (!(wanted[column - 1] == shown[column])) return 0;
+    }
+    const platform::Cell& brought = wanted[ScreenColumns - 1];
+    if (!IsBlank(brought.Character) || !ErasesPlainly(LookOf(terminal, brought.Attribute)))
+        return 0;
+    return first;
+}
+
+// The row drawn by deleting the character at column.
+void DrawByDeletion(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+                    const ScreenImage& image, int row, int column) {
+    MoveTo(out, terminal, picture, nullptr, column, row);
+    const Look brought = LookOf(terminal, image.Cells[row - 1][ScreenColumns - 1].Attribute);
+    if (!picture.CurrentLook || !ErasesPlainly(*picture.CurrentLook) ||
+        picture.CurrentLook->Background != brought.Background)
+        SetLook(out, terminal, picture, brought);
+    out += terminal.DeleteCharacter;
+    std::copy(std::begin(image.Cells[row - 1]), std::end(image.Cells[row - 1]),
+              std::begin(picture.Shown.Cells[row - 1]));
+}
+
+// Draws the row's changed cells, by deletion where that costs fewer bytes,
+// counting the way back to where the change began: the slide goes on
+// there, and the deletion leaves the cursor on the spot.
+void DrawChangedRow(std::string& out, const TerminalDescription& terminal, TerminalPicture& picture,
+                    const ScreenImage& image, int row, TerminalSize size) {
+    const int deletion = DeletionColumn(terminal, picture, image, row, size);
+    if (deletion == 0) {
+        DrawRow(out, terminal, picture, image, row, size, false);
+        return;
+    }
+    TerminalPicture plain = picture;
+    std::string plainBytes;
+    DrawRow(plainBytes, terminal, plain, image, row, size, false);
+    std::string back;
+    const int plainColumn = plain.CursorColumn, plainRow = plain.CursorRow;
+    MoveTo(back, terminal, plain, nullptr, deletion, row);
+    plain.CursorColumn = plainColumn;
+    plain.CursorRow = plainRow;
+    TerminalPicture deleted = picture;
+    std::string deletedBytes;
+    DrawByDeletion(deletedBytes, terminal, deleted, image, row, deletion);
+    if (deletedBytes.size() <= plainBytes.size() + back.size()) {
+        out += deletedBytes;
+        picture = std::move(deleted);
+    } else {
+        out += plainBytes;
+        picture = std::move(plain);
+    }
 }
 
 // Starts a picture from a cleared terminal.
@@ -187,11 +310,10 @@ std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& p
         ClearTerminal(out, terminal, picture);
     }
     for (int row = 1; row <= ScreenRows; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-            if (everything ||
-                !(picture.Shown.Cells[row - 1][column - 1] == image.Cells[row - 1][column - 1])) {
-                DrawCell(out, terminal, picture, image, column, row, size);
-            }
+        if (everything) {
+            DrawRow(out, terminal, picture, image, row, size, true);
+        } else {
+            DrawChangedRow(out, terminal, picture, image, row, size);
         }
     }
     if (image.CursorVisible || terminal.HideCursor.empty()) {

@@ -3,6 +3,8 @@
 
 #include "TerminalDescription.hpp"
 
+#include <string_view>
+
 #include "CodePage437.hpp"
 
 namespace calculex::terminal {
@@ -24,44 +26,74 @@ int BackgroundCode(int colour) {
     return colour < 8 ? 40 + AnsiColour[colour] : 100 + AnsiColour[colour - 8];
 }
 
-void AddParameter(std::string& out, bool& first, int code) {
-    out += first ? "\x1b[" : ";";
-    out += std::to_string(code);
-    first = false;
-}
+// SGR parameters gathered into one sequence. A colour given with
+// sub-parameters (":", as direct colour is in xterm's form) goes in a
+// sequence of its own after it: xterm misreads a second such colour in one
+// sequence.
+struct Sgr {
+    std::string Combined;  // the parameters of the one sequence
+    std::string Apart;     // whole sequences
+    void Add(std::string_view parameter) {
+        if (parameter.find(':') != std::string_view::npos) {
+            Apart += "\x1b[";
+            Apart += parameter;
+            Apart += 'm';
+            return;
+        }
+        if (!Combined.empty()) Combined += ';';
+        Combined += parameter;
+    }
+    void Add(int code) { Add(std::to_string(code)); }
+    std::string Bytes() const {
+        return Combined.empty() ? Apart : "\x1b[" + Combined + "m" + Apart;
+    }
+};
 
-// The look in one SGR sequence, from a reset: "ESC [ 0 ; fg ; bg ; 1 ; 4 ; 5 ; 7 m".
-std::string AnsiLook(const Look& look) {
-    std::string out = "\x1b[0";
-    bool first = false;
-    if (look.Foreground >= 0) AddParameter(out, first, ForegroundCode(look.Foreground));
-    if (look.Background >= 0) AddParameter(out, first, BackgroundCode(look.Background));
-    if (look.Bold) AddParameter(out, first, 1);
-    if (look.Underline) AddParameter(out, first, 4);
-    if (look.Blink) AddParameter(out, first, 5);
-    if (look.Reverse) AddParameter(out, first, 7);
-    return out + 'm';
+// The look from a reset: "ESC [ 0 ; fg ; bg ; 1 ; 4 ; 5 ; 7 m".
+std::string AnsiLook(const TerminalDescription& terminal, const Look& look) {
+    Sgr sgr;
+    sgr.Add(0);
+    if (look.Foreground >= 0) sgr.Add(terminal.ForegroundParameters[look.Foreground]);
+    if (look.Background >= 0) sgr.Add(terminal.BackgroundParameters[look.Background]);
+    if (look.Bold) sgr.Add(1);
+    if (look.Underline) sgr.Add(4);
+    if (look.Blink) sgr.Add(5);
+    if (look.Reverse) sgr.Add(7);
+    return sgr.Bytes();
 }
 
 }  // namespace
 
+std::uint32_t PcColourRgb(int colour) {
+    static constexpr std::uint32_t Palette[16] = {
+        0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+        0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+    };
+    return Palette[colour & 0x0F];
+}
+
 TerminalDescription AnsiTerminal() {
     TerminalDescription terminal;
     for (int colour = 0; colour < 16; ++colour) {
-        terminal.Foreground[colour] = "\x1b[" + std::to_string(ForegroundCode(colour)) + "m";
-        terminal.Background[colour] = "\x1b[" + std::to_string(BackgroundCode(colour)) + "m";
+        terminal.ForegroundParameters[colour] = std::to_string(ForegroundCode(colour));
+        terminal.BackgroundParameters[colour] = std::to_string(BackgroundCode(colour));
+        terminal.Foreground[colour] = "\x1b[" + terminal.ForegroundParameters[colour] + "m";
+        terminal.Background[colour] = "\x1b[" + terminal.BackgroundParameters[colour] + "m";
     }
     for (int distance = 1; distance < ScreenColumns; ++distance) {
         terminal.CursorRight[distance] = "\x1b[" + std::to_string(distance) + "C";
         terminal.CursorLeft[distance] = "\x1b[" + std::to_string(distance) + "D";
     }
     terminal.CursorTo.resize(ScreenRows * ScreenColumns);
+    terminal.ColumnTo.resize(ScreenColumns);
     for (int row = 0; row < ScreenRows; ++row) {
         for (int column = 0; column < ScreenColumns; ++column) {
             terminal.CursorTo[row * ScreenColumns + column] =
                 "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
         }
     }
+    for (int column = 0; column < ScreenColumns; ++column)
+        terminal.ColumnTo[column] = "\x1b[" + std::to_string(column + 1) + "G";
     for (int code = 0; code < 256; ++code)
         terminal.Glyphs[code] = std::string(CodePage437Utf8(static_cast<std::uint8_t>(code)));
     return terminal;
@@ -112,25 +144,23 @@ std::string LookChange(const TerminalDescription& terminal, const std::optional<
         if (had == wanted) return {};
         if (terminal.AnsiAttributes && terminal.Colours != Palette::Monochrome) {
             // Only what differs, in one sequence.
-            std::string out;
-            bool first = true;
+            Sgr sgr;
             if (had.Foreground != wanted.Foreground) {
-                if (wanted.Foreground < 0) return AnsiLook(wanted);
-                AddParameter(out, first, ForegroundCode(wanted.Foreground));
+                if (wanted.Foreground < 0) return AnsiLook(terminal, wanted);
+                sgr.Add(terminal.ForegroundParameters[wanted.Foreground]);
             }
             if (had.Background != wanted.Background) {
-                if (wanted.Background < 0) return AnsiLook(wanted);
-                AddParameter(out, first, BackgroundCode(wanted.Background));
+                if (wanted.Background < 0) return AnsiLook(terminal, wanted);
+                sgr.Add(terminal.BackgroundParameters[wanted.Background]);
             }
-            if (had.Bold != wanted.Bold) AddParameter(out, first, wanted.Bold ? 1 : 22);
-            if (had.Underline != wanted.Underline)
-                AddParameter(out, first, wanted.Underline ? 4 : 24);
-            if (had.Blink != wanted.Blink) AddParameter(out, first, wanted.Blink ? 5 : 25);
-            if (had.Reverse != wanted.Reverse) AddParameter(out, first, wanted.Reverse ? 7 : 27);
-            return out + 'm';
+            if (had.Bold != wanted.Bold) sgr.Add(wanted.Bold ? 1 : 22);
+            if (had.Underline != wanted.Underline) sgr.Add(wanted.Underline ? 4 : 24);
+            if (had.Blink != wanted.Blink) sgr.Add(wanted.Blink ? 5 : 25);
+            if (had.Reverse != wanted.Reverse) sgr.Add(wanted.Reverse ? 7 : 27);
+            return sgr.Bytes();
         }
     }
-    if (terminal.AnsiAttributes) return AnsiLook(wanted);
+    if (terminal.AnsiAttributes) return AnsiLook(terminal, wanted);
     // The terminal's own strings, after a reset.
     std::string out = terminal.Reset;
     if (wanted.Foreground >= 0) out += terminal.Foreground[wanted.Foreground];

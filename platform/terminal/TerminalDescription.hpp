@@ -7,7 +7,9 @@
 // The PC attribute byte becomes a Look, as the terminal can show it:
 //   16 colours    the PC's 16 foreground and 8 background colours, blink;
 //                 where the terminal cannot blink, the blink bit gives the
-//                 bright background (as on a PC with blinking switched off)
+//                 bright background (as on a PC with blinking switched off);
+//                 on a direct-colour terminal (terminfo's RGB) each colour
+//                 goes out as the PC palette's 24-bit value
 //   8 colours     the bright foregrounds as bold; where the terminal cannot
 //                 blink, blinking text is steady
 //   monochrome    (a terminal without colours, or NO_COLOR set) the PC's
@@ -37,9 +39,14 @@ struct TerminalDescription {
     Palette Colours = Palette::Colours16;
     bool Blink = true;              // blinking text blinks
     bool BrightBackgrounds = true;  // backgrounds 8-15 (for the blink bit, where Blink is false)
+    // The colours are 24-bit values (terminfo's RGB): blue as 0,0,170 and
+    // so on.
+    bool DirectColour = false;
     // The attributes are ECMA-48 SGR parameters that combine in one
     // "ESC [ ... m"; with colours, 22, 24, 25 and 27 switch them off.
     bool AnsiAttributes = true;
+    // Erasing gives the cells the background in force (terminfo's bce).
+    bool BackColourErase = true;
     // Writing the last column moves the cursor to the next row at once (a
     // terminal with automatic margins but without the deferred wrap of
     // VT100s): the bottom right cell would scroll the screen.
@@ -50,16 +57,29 @@ struct TerminalDescription {
     std::string Bold = "\x1b[1m", BlinkOn = "\x1b[5m", Reverse = "\x1b[7m", Underline = "\x1b[4m";
     std::array<std::string, 16> Foreground;  // by PC colour number
     std::array<std::string, 16> Background;
+    // Where AnsiAttributes: the same colours as SGR parameters ("34",
+    // "94", "38;2;0;0;170"), to combine with the others in one sequence.
+    std::array<std::string, 16> ForegroundParameters, BackgroundParameters;
     std::string DefaultColours;  // the terminal's own colours, where Reset leaves colours on
     std::string HideCursor = "\x1b[?25l";  // empty: the cursor cannot be hidden
     std::string ShowCursor = "\x1b[?25h";
     std::string WrapOff, WrapOn;  // for the bottom right cell of an EagerWrap terminal
     std::string CursorRight1 = "\x1b[C", CursorLeft1 = "\b";
+    std::string CarriageReturn = "\r", CursorDown1 = "\n";
+    // Deletes the character under the cursor, the rest of the row moving
+    // one column left (dch1).
+    std::string DeleteCharacter = "\x1b[P";
     // Moves within the 80 by 25 screen: by n columns (index n, empty where
     // the terminal has no such move), and to a cell (row * 80 + column,
     // 0-based).
     std::array<std::string, platform::ScreenColumns> CursorRight, CursorLeft;
     std::vector<std::string> CursorTo;
+    // To a column of the cursor's row (hpa; 0-based, empty without it).
+    std::vector<std::string> ColumnTo;
+
+    // The alternate screen, for the time the program runs (smcup, rmcup;
+    // empty where the terminal has none).
+    std::string EnterFullScreen = "\x1b[?1049h", LeaveFullScreen = "\x1b[?1049l";
 
     // How each code page 437 code is written (the locale's character set).
     std::array<std::string, 256> Glyphs;
@@ -68,6 +88,10 @@ struct TerminalDescription {
     // the cursor shown.
     std::string GiveBack() const { return Reset + DefaultColours + ShowCursor; }
 };
+
+// The PC palette's colours as 24-bit values (0xRRGGBB): the standard 16,
+// with blue as 0,0,170, brown as 170,85,0, dark grey as 85,85,85.
+std::uint32_t PcColourRgb(int colour);
 
 // An xterm-compatible terminal with 16 colours, and UTF-8 glyphs: what the
 // renderer writes when nothing else is known.

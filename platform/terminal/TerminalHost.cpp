@@ -8,22 +8,45 @@
 // asks for the monochrome picture. A terminal that cannot place its cursor
 // (TERM unset or "dumb") is refused before anything is changed.
 //
-// The terminal runs in raw mode (Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes)
-// and gets its modes, colours and cursor back on every way out: HostExit,
-// exit(), the signals that end a process, and a stop (SIGTSTP), after which
-// SIGCONT takes it over again and redraws. After a run-time stop or an
+// The terminal runs in raw mode (Ctrl-C, Ctrl-S and Ctrl-Z arrive as bytes),
+// on its alternate screen where it has one (unless CALCULEX_KEEP_SCREEN
+// asks to keep the last screen), with modified keys in their unambiguous
+// forms, and gets its modes, colours, cursor and screen back on every way
+// out: HostExit, exit(), the signals that end a process, and a stop
+// (SIGTSTP), after which SIGCONT takes it over again and redraws. Its modes
+// are given back only while they are still those set here: another
+// program on the same terminal (a pager reading the output) may have set
+// its own meanwhile, and keeps them. After a run-time stop or an
 // ending signal the keys typed and not read are thrown away, so that what
 // was typed for the program (a paste) never reaches the shell; after a
 // normal end they stay. A resize (SIGWINCH) only sets a flag and wakes a
 // waiting read through a pipe; the drawing happens outside the handler.
 // While the terminal is smaller than 80 by 25 it shows a notice, and keys
 // wait unread until it is large enough; a way out clears the notice.
+// What the program draws goes out a frame at a time, in one write: the
+// screen as it stands when the program next waits (a pause, a key) or ends,
+// or once it has drawn for FrameMilliseconds without waiting. A full
+// redraw, or a frame larger than one read of a pseudo-terminal, is wrapped
+// in synchronized output where the terminal says it has that mode.
 // Drawing and key decoding are the pure ScreenRenderer and KeyDecoder;
 // this file only moves bytes and time.
 //
-// Control strings written here besides the renderer's (from terminfo):
-//   sgr0 op cnorm    on the way out: attributes and colours off, cursor shown
-//   bel              the bell
+// Control strings written here besides the renderer's:
+//   smcup rmcup          the alternate screen, taken and given back (terminfo)
+//   sgr0 op cnorm        on the way out: attributes and colours off, cursor
+//                        shown (terminfo)
+//   bel                  the bell (terminfo)
+//   CSI > 4 ; 1 m        xterm's modifyOtherKeys: Ctrl, Alt and Shift with
+//   CSI > 4 m            other keys as CSI 27 ; m ; c ~; reset to the
+//                        terminal's own setting on the way out
+//   CSI ? 2026 $ p       DECRQM: does the terminal have synchronized output,
+//   CSI ? 1036 $ p       and does Meta (Alt) send Esc before the key?
+//   CSI c                primary device attributes: every terminal answers,
+//                        so the replies before it are all there are
+//   CSI ? 1036 h / l     Meta sends Esc, where the terminal said it did not
+//                        (xterm's default otherwise sends Alt-a as "a" with
+//                        the eighth bit set: a character, no Alt key)
+//   CSI ? 2026 h / l     a synchronized frame begins, ends
 
 #include <errno.h>
 #include <fcntl.h>
@@ -56,9 +79,9 @@ using terminal::KeyDecoder;
 using terminal::TerminalPicture;
 using terminal::TerminalSize;
 
-// Bytes a signal handler writes, made ready at start-up.
+// Bytes a signal handler writes, made ready beforehand.
 struct FixedBytes {
-    char Bytes[256];
+    char Bytes[512];
     std::size_t Size = 0;
     void Set(const std::string& text) {
         Size = text.size() < sizeof Bytes ? text.size() : 0;
@@ -70,25 +93,86 @@ struct FixedBytes {
 // in between: enough to spare the processor, too little to notice.
 constexpr int IdleWaitMilliseconds = 2;
 
+// How long a frame may gather what the program draws while it does not
+// wait: a screen that keeps changing (a copy's progress) still shows.
+constexpr int FrameMilliseconds = 10;
+
+// A frame this large may come to the terminal in more than one read, and
+// be shown half drawn: it is synchronized where the terminal can.
+constexpr std::size_t LargeFrameBytes = 1024;
+
+// A frame larger than this grows by what each present adds to it.
+constexpr std::size_t GrowingFrameBytes = 256;
+
+// The most a frame that a signal handler can still write may hold: every
+// frame the programs draw, a full redraw included, is far below it.
+constexpr std::size_t PreparedFrameBytes = 32768;
+
+// How long start-up waits for the terminal's replies. A terminal that
+// answers later still has them taken, only the first frame is drawn
+// without knowing them.
+constexpr int ReplyWaitMilliseconds = 200;
+
+// The DEC private modes asked about.
+constexpr int SynchronizedOutputMode = 2026;
+constexpr int MetaSendsEscapeMode = 1036;
+
+constexpr char ModifiedKeysOn[] = "\x1b[>4;1m";
+constexpr char ModifiedKeysOff[] = "\x1b[>4m";
+constexpr char Questions[] = "\x1b[?2026$p\x1b[?1036$p\x1b[c";
+constexpr char MetaSendsEscapeOn[] = "\x1b[?1036h";
+constexpr char MetaSendsEscapeOff[] = "\x1b[?1036l";
+constexpr char FrameBegins[] = "\x1b[?2026h";
+constexpr char FrameEnds[] = "\x1b[?2026l";
+
+// Which of the modes set here the terminal is in.
+enum ModesInForce : int { FoundModes = 0, RawModes = 1, WaitingModes = 2 };
+
 struct TerminalHostState {
     int Tty = -1;
     termios Found{};
     termios Raw{};
     volatile sig_atomic_t InRawMode = 0;
+    // The modes as the terminal reported them once set: what they must
+    // still be for the found ones to be given back.
+    termios SetModes[3]{};
+    volatile sig_atomic_t InForce = FoundModes;
     int WakePipe[2] = {-1, -1};
     volatile sig_atomic_t Resized = 0;
     volatile sig_atomic_t Continued = 0;
     volatile sig_atomic_t ContinueSeen = 0;
 
     terminal::TerminalDescription Terminal;
-    FixedBytes GiveBack;     // what every way out writes before the modes go back
+    bool FullScreen = false;  // on the alternate screen
+    // What every way out writes before the modes go back, without and with
+    // the Meta key's Esc to switch off.
+    FixedBytes GiveBack[2];
+    volatile sig_atomic_t MetaSendsEscapeSet = 0;
     FixedBytes ClearNotice;  // what clears the small-terminal notice
     volatile sig_atomic_t NoticeShown = 0;
+    bool Synchronized = false;     // the terminal has synchronized output
+    bool RepliesComplete = false;  // its answers to start-up's questions are in
 
     TerminalSize Size;
     TerminalPicture Picture;
     ScreenImage Last;
     bool HaveImage = false;
+    // The frame that draws Last, made ready at each present and written when
+    // the program waits: its bytes, and the picture once they are written.
+    // Also in one of two buffers that an ending signal's handler writes,
+    // so that the last frame is not lost where the screen stays.
+    volatile sig_atomic_t FramePending = 0;
+    timespec FrameSince{};
+    std::string FrameText;
+    bool FrameWhole = false;  // the terminal is drawn whole
+    TerminalPicture FramePicture;
+    struct PreparedFrame {
+        char Bytes[PreparedFrameBytes];
+        std::size_t Size = 0;
+        sig_atomic_t NoticeShown = 0;
+    };
+    PreparedFrame Prepared[2];
+    volatile sig_atomic_t PreparedIndex = 0;
 
     KeyDecoder Decoder;
     std::deque<KeyEvent> Events;
@@ -100,6 +184,10 @@ struct TerminalHostState {
 
     // Set by SIGINT while HostWaitForKey waits.
     volatile sig_atomic_t BreakSignalled = 0;
+
+    // The terminal has gone away while SIGHUP was held back: it is read no
+    // more, and the hang-up waits, pending, for the program to let it act.
+    bool HungUp = false;
 };
 
 TerminalHostState host;
@@ -149,34 +237,89 @@ void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.si
 // back.
 enum class TypedKeys { Stay, Discard };
 
-// The modes as they were found. Keys typed ahead stay for whatever reads
-// the terminal next (TCSANOW), or are thrown away once the output has gone
-// out (TCSAFLUSH). Safe in a signal handler.
+bool SameModes(const termios& one, const termios& other) {
+    if (one.c_iflag != other.c_iflag || one.c_oflag != other.c_oflag ||
+        one.c_cflag != other.c_cflag || one.c_lflag != other.c_lflag)
+        return false;
+    for (int i = 0; i < NCCS; ++i) {
+        if (one.c_cc[i] != other.c_cc[i]) return false;
+    }
+    return true;
+}
+
+// Sets modes of ours, and notes them as the terminal reports them.
+bool TakeModes(const termios& modes, ModesInForce which) {
+    if (tcsetattr(host.Tty, TCSANOW, &modes) != 0) return false;
+    if (tcgetattr(host.Tty, &host.SetModes[which]) != 0) host.SetModes[which] = modes;
+    host.InForce = which;
+    return true;
+}
+
+// The modes as they were found, where the terminal is still in those set
+// here: another program that shares the terminal (a pager reading our
+// output, say) may have set its own since, and those stay. Keys typed
+// ahead stay for whatever reads the terminal next (TCSANOW), or are thrown
+// away once the output has gone out (TCSAFLUSH). Safe in a signal handler.
 void RestoreModes(TypedKeys keys) {
     if (host.Tty < 0 || !host.InRawMode) return;
     host.InRawMode = 0;
+    termios now{};
+    if (tcgetattr(host.Tty, &now) == 0 && !SameModes(now, host.SetModes[host.InForce])) return;
     tcsetattr(host.Tty, keys == TypedKeys::Discard ? TCSAFLUSH : TCSANOW, &host.Found);
+    host.InForce = FoundModes;
 }
 
 // The notice of a too small terminal goes with the program: the shell's
-// output would follow it on its last line. Safe in a signal handler.
+// output would follow it on its last line. On the alternate screen it goes
+// with that screen. Safe in a signal handler.
 void ClearNoticeIfShown() {
     if (host.NoticeShown) {
-        WriteAll(host.Tty, host.ClearNotice.Bytes, host.ClearNotice.Size);
+        if (!host.FullScreen) WriteAll(host.Tty, host.ClearNotice.Bytes, host.ClearNotice.Size);
         host.NoticeShown = 0;
     }
 }
 
+// The frame of a way out from a signal handler. Safe in a signal handler.
+void FlushPrepared() {
+    if (!host.FramePending) return;
+    host.FramePending = 0;
+    const TerminalHostState::PreparedFrame& prepared = host.Prepared[host.PreparedIndex];
+    WriteAll(host.Tty, prepared.Bytes, prepared.Size);
+    host.NoticeShown = prepared.NoticeShown;
+}
+
+const FixedBytes& GiveBackBytes() { return host.GiveBack[host.MetaSendsEscapeSet ? 1 : 0]; }
+
 // Safe in a signal handler.
 void RestoreTerminal(TypedKeys keys = TypedKeys::Stay) {
     if (host.Tty < 0 || !host.InRawMode) return;
+    FlushPrepared();
     ClearNoticeIfShown();
-    WriteAll(host.Tty, host.GiveBack.Bytes, host.GiveBack.Size);
+    WriteAll(host.Tty, GiveBackBytes().Bytes, GiveBackBytes().Size);
     RestoreModes(keys);
 }
 
 void EnterRawMode() {
-    if (tcsetattr(host.Tty, TCSANOW, &host.Raw) == 0) host.InRawMode = 1;
+    if (TakeModes(host.Raw, RawModes)) host.InRawMode = 1;
+}
+
+// What taking the terminal over writes: the alternate screen, the keys'
+// unambiguous forms, the Meta key's Esc where it was set here.
+std::string TakeOverBytes() {
+    std::string bytes;
+    if (host.FullScreen) bytes += host.Terminal.EnterFullScreen;
+    bytes += ModifiedKeysOn;
+    if (host.MetaSendsEscapeSet) bytes += MetaSendsEscapeOn;
+    return bytes;
+}
+
+// What giving it back writes, before the modes go back.
+std::string GiveBackText(bool metaSendsEscape) {
+    std::string bytes = host.Terminal.GiveBack();
+    bytes += ModifiedKeysOff;
+    if (metaSendsEscape) bytes += MetaSendsEscapeOff;
+    if (host.FullScreen) bytes += host.Terminal.LeaveFullScreen;
+    return bytes;
 }
 
 TerminalSize QuerySize() {
@@ -283,15 +426,72 @@ bool TakeRedrawRequest() {
     if (host.Continued) {
         host.Continued = 0;
         host.Size = QuerySize();
+        // The stop gave the terminal back: its screen and keys are taken again.
+        if (host.InRawMode) WriteAll(host.Tty, TakeOverBytes());
         redraw = true;
     }
     if (redraw) host.Picture.Known = false;
     return redraw;
 }
 
-void Draw() {
-    WriteAll(host.Tty, terminal::RenderScreen(host.Terminal, host.Picture, host.Last, host.Size));
+// The frame's bytes as they are written: in synchronized output, where
+// the terminal has it, for a full redraw or a large frame.
+std::string FrameBytes() {
+    if (host.Synchronized && !host.FrameText.empty() &&
+        (host.FrameWhole || host.FrameText.size() >= LargeFrameBytes))
+        return FrameBegins + host.FrameText + FrameEnds;
+    return host.FrameText;
+}
+
+// Makes the frame that turns what the terminal shows into Last: drawn
+// anew from what the terminal shows while it is small, so that a change
+// made in several steps (a letter moved, then its old place erased) is
+// drawn as one; from where it has come to once it is larger, so that a
+// long frame (a page of text written character by character) costs no
+// more than drawing it as it comes.
+void PrepareFrame() {
+    if (host.FramePending && host.Picture.Known && host.FrameText.size() >= GrowingFrameBytes) {
+        host.FrameText +=
+            terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
+    } else {
+        host.FramePicture = host.Picture;
+        host.FrameWhole = !host.FramePicture.Known;
+        host.FrameText =
+            terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
+    }
+    // The buffer not in use by a handler gets the copy; then it is the one.
+    const std::string bytes = FrameBytes();
+    const int next = 1 - host.PreparedIndex;
+    TerminalHostState::PreparedFrame& prepared = host.Prepared[next];
+    prepared.Size = bytes.size() <= sizeof prepared.Bytes ? bytes.size() : 0;
+    std::memcpy(prepared.Bytes, bytes.data(), prepared.Size);
+    prepared.NoticeShown = host.FramePicture.NoticeShown ? 1 : 0;
+    host.PreparedIndex = next;
+    if (!host.FramePending) host.FrameSince = Now();
+    host.FramePending = 1;
+}
+
+// The frame made ready, to write now; the terminal shows its picture then.
+std::string TakeFrame() {
+    if (!host.FramePending) return {};
+    host.FramePending = 0;
+    host.Picture = std::move(host.FramePicture);
     host.NoticeShown = host.Picture.NoticeShown ? 1 : 0;
+    std::string bytes = FrameBytes();
+    host.FrameText.clear();
+    return bytes;
+}
+
+// Writes the frame made ready, in one write.
+void Flush() {
+    const std::string bytes = TakeFrame();
+    if (!bytes.empty()) WriteAll(host.Tty, bytes);
+}
+
+// The program has drawn for a while without waiting: what it has drawn
+// goes out, so that a screen that keeps changing still shows.
+void FlushIfOld() {
+    if (host.FramePending && MillisecondsSince(host.FrameSince) >= FrameMilliseconds) Flush();
 }
 
 bool TerminalTooSmall() { return terminal::TooSmall(host.Size); }
@@ -300,16 +500,39 @@ void DrainWakePipe() {
     char bytes[64];
     while (read(host.WakePipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (TakeRedrawRequest() && host.HaveImage) Draw();
+    if (TakeRedrawRequest() && host.HaveImage) {
+        PrepareFrame();
+        Flush();
+    }
 }
 
 // ---- Keys ---------------------------------------------------------------------
+
+// The terminal's replies to the questions of start-up.
+void TakeReplies() {
+    for (const terminal::TerminalReply& reply : host.Decoder.Replies) {
+        using Kind = terminal::TerminalReply::Kind;
+        if (reply.Which == Kind::DeviceAttributes) {
+            host.RepliesComplete = true;
+        } else if (reply.Mode == SynchronizedOutputMode) {
+            host.Synchronized = reply.State == 1 || reply.State == 2;
+        } else if (reply.Mode == MetaSendsEscapeMode && reply.State == 2 &&
+                   !host.MetaSendsEscapeSet && host.InRawMode) {
+            // Noted first: a way out in between switches off what was
+            // never switched on, which does no harm.
+            host.MetaSendsEscapeSet = 1;
+            WriteAll(host.Tty, MetaSendsEscapeOn);
+        }
+    }
+    host.Decoder.Replies.clear();
+}
 
 void Decode(std::string_view bytes) {
     const int quiet = host.Decoder.Pending.empty() ? 0 : MillisecondsSince(host.LastBytes);
     for (const KeyEvent& event : terminal::DecodeKeys(host.Decoder, bytes, quiet)) {
         host.Events.push_back(event);
     }
+    if (!host.Decoder.Replies.empty()) TakeReplies();
     if (!bytes.empty()) host.LastBytes = Now();
 }
 
@@ -326,24 +549,78 @@ bool TerminalReadable(int timeoutMilliseconds) {
     return poll(&tty, 1, timeoutMilliseconds) > 0 && (tty.revents & (POLLIN | POLLHUP)) != 0;
 }
 
-// Reads no further than the end of the next key, one byte at a time: keys
-// typed ahead stay in the terminal, where whatever reads it after the
-// program (the shell) still finds them.
-void ReadTerminal() {
+// The terminal has gone away (its window closed): the program ends as a
+// hang-up ends it. Where the program holds SIGHUP back (StopSignals.hpp)
+// to finish what must not be cut in half, the hang-up waits, pending, as
+// one sent with kill would, and this returns; the terminal is read no more.
+void EndAsHangUp() {
+    RestoreTerminal();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    sigset_t blocked;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGHUP) != 1)
+        _exit(1);
+    host.HungUp = true;
+}
+
+// A wait for a key after the hang-up would never end: the hang-up held
+// back acts now.
+[[noreturn]] void LetHangUpAct() {
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    _exit(1);
+}
+
+// Part of a key, a report or a string has arrived and the rest has not.
+bool ItemUnderway() {
+    return !host.Decoder.Pending.empty() ||
+           host.Decoder.Skipping != terminal::KeyDecoder::Skip::Nothing;
+}
+
+// Takes one byte from the terminal into the decoder; false when there is
+// none to take.
+bool ReadByte() {
     for (;;) {
         char byte;
         const ssize_t count = read(host.Tty, &byte, 1);
         if (count > 0) {
             Decode(std::string_view(&byte, 1));
-            if (!host.Events.empty() && host.Decoder.Pending.empty()) return;
-            if (!TerminalReadable(0)) return;
-        } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            // The terminal has gone away: end as a hang-up would.
-            RestoreTerminal();
-            signal(SIGHUP, SIG_DFL);
-            raise(SIGHUP);
-            _exit(1);
+            return true;
         }
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0 && errno == EAGAIN) return false;
+        // The terminal has gone away: end as a hang-up would.
+        EndAsHangUp();
+        return false;
+    }
+}
+
+// Reads no further than the end of the next key, one byte at a time: keys
+// typed ahead stay in the terminal, where whatever reads it after the
+// program (the shell) still finds them.
+void ReadTerminal() {
+    while (ReadByte()) {
+        if (!host.Events.empty() && host.Decoder.Pending.empty()) return;
+        if (!TerminalReadable(0)) return;
+    }
+}
+
+// Reads what has arrived of the item underway, and no further.
+void ReadRestOfItem() {
+    while (ItemUnderway() && TerminalReadable(0) && ReadByte()) {
+    }
+}
+
+// Start-up's questions are answered before the first frame where the
+// terminal answers at once; keys typed meanwhile wait for the program.
+void AwaitReplies() {
+    const timespec asked = Now();
+    while (!host.RepliesComplete && !host.HungUp) {
+        const int left = ReplyWaitMilliseconds - MillisecondsSince(asked);
+        if (left <= 0 || !TerminalReadable(left)) return;
+        ReadTerminal();
     }
 }
 
@@ -374,7 +651,14 @@ StartUpState HostStartUp() {
     }
     host.Terminal = std::move(*description);
     host.Decoder.Characters = characters.Input;
-    host.GiveBack.Set(host.Terminal.GiveBack());
+    // The alternate screen, where the terminal has one, unless the last
+    // screen is to stay when the program ends.
+    const char* keepScreen = std::getenv("CALCULEX_KEEP_SCREEN");
+    host.FullScreen = !host.Terminal.EnterFullScreen.empty() &&
+                      !host.Terminal.LeaveFullScreen.empty() &&
+                      !(keepScreen != nullptr && *keepScreen != '\0');
+    host.GiveBack[0].Set(GiveBackText(false));
+    host.GiveBack[1].Set(GiveBackText(true));
     host.ClearNotice.Set(host.Terminal.Reset + host.Terminal.Clear);
 
     host.Raw = host.Found;
@@ -401,6 +685,8 @@ StartUpState HostStartUp() {
     InstallFaultStop(FaultWayOut);
     host.Size = QuerySize();
     host.LastBytes = Now();
+    WriteAll(host.Tty, TakeOverBytes() + Questions);
+    AwaitReplies();
 
     // A terminal cannot tell the colours under its cursor or a text mode:
     // the answer is that of a PC in 80-column colour mode, light grey on
@@ -418,11 +704,13 @@ void HostPresent(const ScreenImage& image) {
     TakeRedrawRequest();
     host.Last = image;
     host.HaveImage = true;
-    Draw();
+    PrepareFrame();
+    FlushIfOld();
 }
 
 void HostBell() {
     host.IdleChecks = 0;
+    Flush();
     WriteAll(host.Tty, "\a");
 }
 
@@ -433,8 +721,17 @@ void HostSetTextMode(std::uint16_t) {
 
 bool HostReadKey(KeyEvent& event, InputWait wait) {
     host.IdleChecks = 0;
+    if (host.HungUp) {
+        if (wait == InputWait::Block) LetHangUpAct();
+        return false;
+    }
     // Waiting for a key ends an animation: the next pause is its own.
-    if (wait == InputWait::Block) terminal::BreakPauseChain(host.Pauses);
+    if (wait == InputWait::Block) {
+        terminal::BreakPauseChain(host.Pauses);
+        Flush();
+    } else {
+        FlushIfOld();
+    }
     for (;;) {
         // While the notice of a too small terminal stands, keys wait unread:
         // the program does not act on keys typed at a screen not shown.
@@ -463,6 +760,7 @@ bool HostReadKey(KeyEvent& event, InputWait wait) {
         if (watched[0].revents & POLLIN) DrainWakePipe();
         if (!tooSmall && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             ReadTerminal();
+            if (host.HungUp) return HostReadKey(event, wait);
             continue;
         }
         if (ready == 0 && wait == InputWait::Check) {
@@ -475,6 +773,8 @@ bool HostReadKey(KeyEvent& event, InputWait wait) {
 
 bool HostKeyWaiting() {
     terminal::BreakPauseChain(host.Pauses);
+    if (host.HungUp) return false;
+    Flush();
     // Asked again with nothing else done since: a loop waits on this, so
     // let it wait a little here rather than spin.
     const int timeout = host.IdleChecks++ > 0 ? IdleWaitMilliseconds : 0;
@@ -484,14 +784,27 @@ bool HostKeyWaiting() {
         if (poll(&wake, 1, timeout) > 0) DrainWakePipe();
         return false;
     }
-    if (!host.Events.empty() || !host.Decoder.Pending.empty()) return true;
-    return TerminalReadable(timeout);
+    if (!host.Events.empty()) return true;
+    // A byte in the terminal's queue is taken for a key: it can only be
+    // told by reading it, and a key read here would no longer stay for
+    // whatever reads the terminal after the program.
+    if (!ItemUnderway()) return TerminalReadable(timeout);
+    // Part of something has arrived: the rest of it is read too (without
+    // its start it is nothing for the next reader), and what it turns out
+    // to be, or can still become, decides.
+    if (TerminalReadable(terminal::PendingMayBeKey(host.Decoder) ? 0 : timeout)) ReadRestOfItem();
+    SettleIfQuiet();
+    if (!host.Events.empty()) return true;
+    if (ItemUnderway()) return terminal::PendingMayBeKey(host.Decoder);
+    return TerminalReadable(0);
 }
 
 bool HostWaitForKey() {
     host.IdleChecks = 0;
+    if (host.HungUp) LetHangUpAct();
     // Waiting for a key ends an animation: the next pause is its own.
     terminal::BreakPauseChain(host.Pauses);
+    Flush();
     // A terminal cannot show a waiting byte without taking it, so while
     // this waits the terminal itself tells Ctrl-C from the other keys: with
     // ISIG on and Ctrl-C its only signal character, Ctrl-C becomes SIGINT
@@ -513,7 +826,12 @@ bool HostWaitForKey() {
     // Ctrl-C among them: the plain raw modes then. Taken again after a
     // resize, and after a stop and continue, which bring the raw modes back.
     auto takeModes = [&] {
-        if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, TerminalTooSmall() ? &host.Raw : &waiting);
+        if (!host.InRawMode) return;
+        if (TerminalTooSmall()) {
+            TakeModes(host.Raw, RawModes);
+        } else {
+            TakeModes(waiting, WaitingModes);
+        }
     };
     takeModes();
     // Bytes that came before the modes changed may hold a Ctrl-C as a byte:
@@ -524,7 +842,8 @@ bool HostWaitForKey() {
         const bool tooSmall = TerminalTooSmall();
         if (!tooSmall) {
             if (!taken) {
-                while (TerminalReadable(0)) ReadTerminal();
+                while (!host.HungUp && TerminalReadable(0)) ReadTerminal();
+                if (host.HungUp) LetHangUpAct();
                 taken = true;
             }
             if (!host.Events.empty()) break;
@@ -553,7 +872,7 @@ bool HostWaitForKey() {
         }
         if (ready == 0) SettleIfQuiet();
     }
-    if (host.InRawMode) tcsetattr(host.Tty, TCSANOW, &host.Raw);
+    if (host.InRawMode) TakeModes(host.Raw, RawModes);
     sigaction(SIGINT, &saved, nullptr);
     // A Ctrl-C up to the moment the modes went back counts, even after a key.
     if (host.BreakSignalled) return true;
@@ -572,6 +891,7 @@ void HostDiscardKeys() {
 
 void HostPause(std::uint16_t milliseconds) {
     host.IdleChecks = 0;
+    Flush();
     if (milliseconds == 0) return;
     const timespec deadline =
         FromNanoseconds(terminal::NextPauseDeadline(host.Pauses, Nanoseconds(Now()), milliseconds));
@@ -584,30 +904,41 @@ void HostExit(int code, std::string_view standardOutput) {
     // typed and not read; a normal end leaves them for the shell.
     const bool stop = !standardOutput.empty();
     if (host.Tty >= 0 && host.InRawMode) {
-        // Text written after the end lands where the program's cursor stood,
-        // in the colours the screen writes in.
-        std::string bytes;
-        ClearNoticeIfShown();
-        if (host.HaveImage && host.Picture.Known) {
-            bytes = terminal::RenderCursorPlace(host.Terminal, host.Picture, host.Last);
-            if (stop && StandardOutputIsTheTerminal()) {
-                bytes +=
-                    terminal::LookChange(host.Terminal, host.Picture.CurrentLook,
-                                         terminal::LookOf(host.Terminal, host.Last.TextAttribute));
+        // The last frame, and what gives the terminal back, in one write.
+        std::string bytes = TakeFrame();
+        if (host.NoticeShown && !host.FullScreen)
+            bytes.append(host.ClearNotice.Bytes, host.ClearNotice.Size);
+        host.NoticeShown = 0;
+        if (host.FullScreen) {
+            // The shell's screen comes back as it was, and the stop's
+            // message goes onto it below.
+            bytes.append(GiveBackBytes().Bytes, GiveBackBytes().Size);
+            WriteAll(host.Tty, bytes);
+            RestoreModes(stop ? TypedKeys::Discard : TypedKeys::Stay);
+        } else {
+            // The last screen stays. Text written after the end lands where
+            // the program's cursor stood, in the colours the screen writes in.
+            if (host.HaveImage && host.Picture.Known) {
+                bytes += terminal::RenderCursorPlace(host.Terminal, host.Picture, host.Last);
+                if (stop && StandardOutputIsTheTerminal()) {
+                    bytes += terminal::LookChange(
+                        host.Terminal, host.Picture.CurrentLook,
+                        terminal::LookOf(host.Terminal, host.Last.TextAttribute));
+                }
             }
+            WriteAll(host.Tty, bytes);
+            if (stop && StandardOutputIsTheTerminal() && standardOutput.ends_with('\n')) {
+                // The message in those colours; the line end after the
+                // attributes are off, so that a scrolled-in row is the shell's.
+                RestoreModes(TypedKeys::Discard);
+                signal(SIGPIPE, SIG_IGN);
+                WriteAll(STDOUT_FILENO, standardOutput.substr(0, standardOutput.size() - 1));
+                WriteAll(host.Tty, GiveBackBytes().Bytes, GiveBackBytes().Size);
+                WriteAll(STDOUT_FILENO, "\n");
+                _exit(code);
+            }
+            RestoreTerminal(stop ? TypedKeys::Discard : TypedKeys::Stay);
         }
-        WriteAll(host.Tty, bytes);
-        if (stop && StandardOutputIsTheTerminal() && standardOutput.ends_with('\n')) {
-            // The message in those colours; the line end after the
-            // attributes are off, so that a scrolled-in row is the shell's.
-            RestoreModes(TypedKeys::Discard);
-            signal(SIGPIPE, SIG_IGN);
-            WriteAll(STDOUT_FILENO, standardOutput.substr(0, standardOutput.size() - 1));
-            WriteAll(host.Tty, host.GiveBack.Bytes, host.GiveBack.Size);
-            WriteAll(STDOUT_FILENO, "\n");
-            _exit(code);
-        }
-        RestoreTerminal(stop ? TypedKeys::Discard : TypedKeys::Stay);
     }
     // A reader of standard output that has gone must not change the exit
     // code into a signal.

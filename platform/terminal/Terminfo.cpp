@@ -4,16 +4,24 @@
 // tigetflag, tiparm; none of its screen library).
 //
 // Capabilities read:
-//   cup, cuf, cub, cuf1, cub1   cursor moves (without cup: refused)
+//   cup, cuf, cub, cuf1, cub1,  cursor moves (without cup: refused)
+//   hpa, cr, cud1
 //   clear                       clearing the screen
+//   dch1, bce                   deleting a character; whether erased cells
+//                               take the background in force
 //   sgr0, bold, blink, rev,     attributes
 //   smul
 //   colors, setaf, setab,       colours, in ANSI order (setaf, setab) or
 //   setf, setb, op, ncv         the PC's own (setf, setb)
+//   RGB                         direct colour: setaf and setab take 24-bit
+//                               values (ncurses' extension: a flag, the bits
+//                               per colour, or "r/g/b" bits)
 //   civis, cnorm                the cursor's visibility
+//   smcup, rmcup                the alternate screen
 //   am, xenl, rmam, smam        what writing the last column does
 //   hc, gn                      printing and generic terminals: refused
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,10 +78,58 @@ std::string Filled(const std::string& capability, int first, int second = 0) {
     return result == nullptr ? std::string() : WithoutPadding(result);
 }
 
+// The parameters of an SGR sequence ("ESC [ 38;2;0;0;170 m" gives
+// "38;2;0;0;170"), or empty when the text is not one such sequence.
+std::string SgrParameters(const std::string& text) {
+    if (text.size() < 4 || !text.starts_with("\x1b[") || !text.ends_with('m')) return {};
+    std::string parameters = text.substr(2, text.size() - 3);
+    for (const char c : parameters) {
+        if (!((c >= '0' && c <= '9') || c == ';' || c == ':')) return {};
+    }
+    return parameters;
+}
+
+// The bits of red, green and blue in a direct colour's value, from the RGB
+// capability in any of its three forms; all 0 without it.
+struct DirectBits {
+    int Red = 0, Green = 0, Blue = 0;
+};
+
+DirectBits DirectColourBits(int colours) {
+    DirectBits bits;
+    const auto all = [&](int each) { bits.Red = bits.Green = bits.Blue = each; };
+    if (tigetflag(const_cast<char*>("RGB")) > 0) {
+        // The bits come from the number of colours: 2^24 is 8 each.
+        for (int each = 1; each <= 8; ++each) {
+            if (colours == 1 << (3 * each)) all(each);
+        }
+    } else if (const int number = tigetnum(const_cast<char*>("RGB")); number > 0) {
+        all(number);
+    } else if (const std::string text = Capability("RGB"); !text.empty()) {
+        int red = 0, green = 0, blue = 0;
+        if (std::sscanf(text.c_str(), "%d/%d/%d", &red, &green, &blue) == 3) {
+            bits.Red = red;
+            bits.Green = green;
+            bits.Blue = blue;
+        }
+    }
+    const auto usable = [](int each) { return each >= 1 && each <= 8; };
+    if (!usable(bits.Red) || !usable(bits.Green) || !usable(bits.Blue)) return {};
+    return bits;
+}
+
+// A PC colour as the terminal's direct-colour value.
+int DirectValue(int colour, DirectBits bits) {
+    const std::uint32_t rgb = PcColourRgb(colour);
+    const int red = static_cast<int>((rgb >> 16) & 0xFF) >> (8 - bits.Red);
+    const int green = static_cast<int>((rgb >> 8) & 0xFF) >> (8 - bits.Green);
+    const int blue = static_cast<int>(rgb & 0xFF) >> (8 - bits.Blue);
+    return (red << (bits.Green + bits.Blue)) | (green << bits.Blue) | blue;
+}
+
 // The terminal's attribute strings are the ECMA-48 SGR sequences, which
 // then combine in one sequence.
-bool SpeaksAnsiAttributes(const TerminalDescription& terminal, const std::string& setaf,
-                          const std::string& setab) {
+bool SpeaksAnsiAttributes(const TerminalDescription& terminal) {
     static const std::string Resets[] = {"\x1b[m",        "\x1b[0m",    "\x1b(B\x1b[m",
                                          "\x1b(B\x1b[0m", "\x1b[m\x0f", "\x1b[0m\x0f",
                                          "\x1b[0;10m"};
@@ -88,9 +144,13 @@ bool SpeaksAnsiAttributes(const TerminalDescription& terminal, const std::string
         return false;
     }
     if (terminal.Colours == Palette::Monochrome) return true;
-    if (Filled(setaf, 1) != "\x1b[31m" || Filled(setab, 4) != "\x1b[44m") return false;
-    if (terminal.Colours == Palette::Colours16 && Filled(setaf, 9) != "\x1b[91m") return false;
-    if (terminal.BrightBackgrounds && Filled(setab, 9) != "\x1b[101m") return false;
+    const int shown = terminal.Colours == Palette::Colours16 ? 16 : 8;
+    for (int colour = 0; colour < shown; ++colour) {
+        if (terminal.ForegroundParameters[colour].empty()) return false;
+        if ((colour < 8 || terminal.BrightBackgrounds) &&
+            terminal.BackgroundParameters[colour].empty())
+            return false;
+    }
     return true;
 }
 
@@ -132,6 +192,12 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
     terminal.DefaultColours = Plain("op");
     terminal.CursorRight1 = Plain("cuf1");
     terminal.CursorLeft1 = Plain("cub1");
+    terminal.CarriageReturn = Plain("cr");
+    terminal.CursorDown1 = Plain("cud1");
+    terminal.DeleteCharacter = Plain("dch1");
+    terminal.BackColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+    terminal.EnterFullScreen = Plain("smcup");
+    terminal.LeaveFullScreen = Plain("rmcup");
     const bool autoMargins = tigetflag(const_cast<char*>("am")) > 0;
     const bool deferredWrap = tigetflag(const_cast<char*>("xenl")) > 0;
     terminal.EagerWrap = autoMargins && !deferredWrap;
@@ -151,13 +217,21 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
     } else {
         terminal.Colours = colours >= 16 ? Palette::Colours16 : Palette::Colours8;
         terminal.BrightBackgrounds = colours >= 16;
+        // Direct colour: setaf and setab take the colour's value itself, not
+        // an index (the values below 8, black among them, are the
+        // terminal's own palette in these entries).
+        const DirectBits direct = ansiColours ? DirectColourBits(colours) : DirectBits{};
+        terminal.DirectColour = direct.Red > 0;
         const int shown = colours >= 16 ? 16 : 8;
         for (int colour = 0; colour < shown; ++colour) {
-            const int number = ansiColours
+            const int number = terminal.DirectColour ? DirectValue(colour, direct)
+                               : ansiColours
                                    ? (colour < 8 ? AnsiColour[colour] : 8 + AnsiColour[colour - 8])
                                    : colour;
             terminal.Foreground[colour] = Filled(ansiColours ? setaf : setf, number);
             terminal.Background[colour] = Filled(ansiColours ? setab : setb, number);
+            terminal.ForegroundParameters[colour] = SgrParameters(terminal.Foreground[colour]);
+            terminal.BackgroundParameters[colour] = SgrParameters(terminal.Background[colour]);
         }
         if (noColourVideo > 0 && (noColourVideo & NoColourBold) != 0 &&
             terminal.Colours == Palette::Colours8)
@@ -166,12 +240,17 @@ std::optional<TerminalDescription> DescribeTerminal(const char* term, bool noCol
     const bool blinkMixes = terminal.Colours == Palette::Monochrome || noColourVideo < 0 ||
                             (noColourVideo & NoColourBlink) == 0;
     terminal.Blink = !terminal.BlinkOn.empty() && blinkMixes;
-    terminal.AnsiAttributes = SpeaksAnsiAttributes(terminal, setaf, setab);
+    terminal.AnsiAttributes = SpeaksAnsiAttributes(terminal);
 
-    const std::string cuf = Capability("cuf"), cub = Capability("cub");
+    const std::string cuf = Capability("cuf"), cub = Capability("cub"), hpa = Capability("hpa");
     for (int distance = 1; distance < ScreenColumns; ++distance) {
         terminal.CursorRight[distance] = Filled(cuf, distance);
         terminal.CursorLeft[distance] = Filled(cub, distance);
+    }
+    if (!hpa.empty()) {
+        terminal.ColumnTo.resize(ScreenColumns);
+        for (int column = 0; column < ScreenColumns; ++column)
+            terminal.ColumnTo[column] = Filled(hpa, column);
     }
     terminal.CursorTo.resize(ScreenRows * ScreenColumns);
     for (int row = 0; row < ScreenRows; ++row) {

@@ -85,18 +85,35 @@ TEST(FuncShow, AnUnlistedKeyAndCtrlCRedrawTheMenuAndTheProgramGoesOn) {
     EXPECT_EQ(end.ExitCode, 0);
 }
 
-TEST(FuncShow, QuitLeavesAClearedGreyScreenAndTheTerminalAsFound) {
-    Session session = StartFuncShow();
-    session.Type("Q");
-    const ProgramEnd end = session.WaitForEnd();
-    EXPECT_EQ(end.ExitCode, 0);
-    EXPECT_EQ(end.StandardOutput, "");
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
-    ExpectLook(session, 1, 1, " ", 7, 0, false);
-    ExpectLook(session, 80, 25, " ", 7, 0, false);
-    EXPECT_EQ(session.CursorColumn(), 1);
-    EXPECT_EQ(session.CursorRow(), 1);
-    ExpectTerminalAsFound(session, end);
+// The program draws on the terminal's second screen: at its end the
+// shell's screen is back as it was, the cursor where the shell left it.
+// Kept, the last screen is the program's cleared grey one.
+TEST(FuncShow, QuitGivesTheShellItsScreenBackOrKeepsTheLastOne) {
+    for (const bool keep : {false, true}) {
+        Options options{.Program = "funcshow", .ShellScreen = "$ ls\r\nkorvo.doc\r\n$ "};
+        if (keep) options.Environment = {{"CALCULEX_KEEP_SCREEN", "1"}};
+        Session session = Session::Start(options);
+        ASSERT_TRUE(session.WaitForText(PromptRow, Prompt));
+        session.Type("Q");
+        const ProgramEnd end = session.WaitForEnd();
+        EXPECT_EQ(end.ExitCode, 0);
+        EXPECT_EQ(end.StandardOutput, "");
+        if (keep) {
+            for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+            ExpectLook(session, 1, 1, " ", 7, 0, false);
+            ExpectLook(session, 80, 25, " ", 7, 0, false);
+            EXPECT_EQ(session.CursorColumn(), 1);
+            EXPECT_EQ(session.CursorRow(), 1);
+        } else {
+            EXPECT_EQ(session.Row(1), "$ ls");
+            EXPECT_EQ(session.Row(2), "korvo.doc");
+            EXPECT_EQ(session.Row(3), "$");
+            for (int row = 4; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+            EXPECT_EQ(session.CursorColumn(), 3);
+            EXPECT_EQ(session.CursorRow(), 3);
+        }
+        ExpectTerminalAsFound(session, end);
+    }
 }
 
 TEST(FuncShow, KeysTypedWhileTheBannerSlidesWaitForTheMenu) {
@@ -170,24 +187,42 @@ TEST(FuncShow, ShiftF1OpensTheViewer) {
     EXPECT_EQ(session.WaitForEnd().Signal, SIGTERM);
 }
 
-// A malformed number stops the program; the message stands in the
-// screen's colours, and the shell gets the terminal back in its own.
-TEST(FuncShow, TheRunTimeStopMessageStandsInTheScreensColours) {
-    Session session = Session::Start(Options{.Program = "funcshow", .OutputToTerminal = true});
-    ASSERT_TRUE(session.WaitForText(PromptRow, Prompt));
-    session.Type("1");
-    ASSERT_TRUE(session.WaitForText(1, "inverse cosine:"));
-    session.Type("abc\r");
-    const ProgramEnd end = session.WaitForEnd();
-    EXPECT_EQ(end.ExitCode, 106);
-    ASSERT_TRUE(std::regex_match(session.Row(2),
-                                 std::regex("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.")))
-        << session.Row(2);
-    for (int column : {1, 15, 31})
-        ExpectLook(session, column, 2, std::string(1, session.Row(2)[column - 1]), 14, 1, false);
-    EXPECT_EQ(session.Row(1), "Enter a number to determine its inverse cosine: abc");
-    EXPECT_EQ(session.CursorRow(), 3);
-    ExpectTerminalAsFound(session, end);
+// A malformed number stops the program. Its message goes onto the shell's
+// screen once that is back, in the shell's colours; with the last screen
+// kept, it stands on that screen in the screen's colours. Either way the
+// shell gets the terminal back in its own colours.
+TEST(FuncShow, TheRunTimeStopMessageStaysReadableAfterTheEnd) {
+    const std::regex message("Runtime error 106 at [0-9A-F]{4}:[0-9A-F]{4}\\.");
+    for (const bool keep : {false, true}) {
+        Options options{
+            .Program = "funcshow", .OutputToTerminal = true, .ShellScreen = "$ funcshow\r\n"};
+        if (keep) options.Environment = {{"CALCULEX_KEEP_SCREEN", "1"}};
+        Session session = Session::Start(options);
+        ASSERT_TRUE(session.WaitForText(PromptRow, Prompt));
+        session.Type("1");
+        ASSERT_TRUE(session.WaitForText(1, "inverse cosine:"));
+        session.Type("abc\r");
+        const ProgramEnd end = session.WaitForEnd();
+        EXPECT_EQ(end.ExitCode, 106);
+        if (keep) {
+            ASSERT_TRUE(std::regex_match(session.Row(2), message)) << session.Row(2);
+            for (int column : {1, 15, 31}) {
+                ExpectLook(session, column, 2, std::string(1, session.Row(2)[column - 1]), 14, 1,
+                           false);
+            }
+            EXPECT_EQ(session.Row(1), "Enter a number to determine its inverse cosine: abc");
+        } else {
+            EXPECT_EQ(session.Row(1), "$ funcshow");
+            ASSERT_TRUE(std::regex_match(session.Row(2), message)) << session.Row(2);
+            for (int column : {1, 15, 31}) {
+                ExpectLook(session, column, 2, std::string(1, session.Row(2)[column - 1]), -1, -1,
+                           false);
+            }
+        }
+        EXPECT_EQ(session.CursorRow(), 3);
+        EXPECT_EQ(session.CursorColumn(), 1);
+        ExpectTerminalAsFound(session, end);
+    }
 }
 
 // A paste that a stop cuts short goes with the program: nothing of it

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,11 +20,23 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// The shell's screen before the probe starts, on a terminal whose Meta key
+// does not send Esc (xterm's default), so that the probe asks for that.
+constexpr char ShellLine[] = "$ e2e_terminal_probe";
+
 Session StartProbe(bool jobControl = false) {
-    Session session =
-        Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE, .JobControl = jobControl});
+    Session session = Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE,
+                                             .JobControl = jobControl,
+                                             .ModeStates = {{1036, 2}},
+                                             .ShellScreen = std::string(ShellLine) + "\r\n"});
     EXPECT_TRUE(session.WaitForText(1, "probe ready"));
     return session;
+}
+
+// The probe drew on the alternate screen: the shell's is back as it was.
+void ExpectShellScreenBack(const Session& session) {
+    EXPECT_EQ(session.Row(1), ShellLine);
+    for (int row = 3; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
 }
 
 // The rows the probe wrote for its keys, joined by "|".
@@ -45,6 +58,7 @@ TEST(TerminalHost, DecodesKeysAsThePcKeyboardGivesThem) {
     EXPECT_EQ(KeyRows(session), "key 97|key 13|key 8|key 0:72|key 0:59|key 0:134|key 0:45");
     session.Type("q");
     ExpectTerminalAsFound(session, session.WaitForEnd());
+    ExpectShellScreenBack(session);
 }
 
 TEST(TerminalHost, ModifiedKeysKeepTheirScanCodesAndReportsAreNoKeys) {
@@ -54,6 +68,77 @@ TEST(TerminalHost, ModifiedKeysKeepTheirScanCodesAndReportsAreNoKeys) {
     ASSERT_TRUE(session.WaitForText(4, "key 0:84"));
     EXPECT_EQ(KeyRows(session), "key 0:116|key 0:113|key 0:84");
     session.Type("q");
+    ExpectTerminalAsFound(session, session.WaitForEnd());
+}
+
+// At start the probe takes the alternate screen (where the terminal has
+// one) and asks for modified keys in forms that cannot be mistaken: xterm's
+// modifyOtherKeys, and the Meta key's Esc where the terminal says it is off.
+// Alt-a then arrives in either form, and never as the character "á".
+TEST(TerminalHost, TakesTheAlternateScreenAndAsksForUnambiguousAltKeys) {
+    struct Case {
+        const char* Term;
+        int MetaState;  // as the terminal answers DECRQM
+        bool AlternateScreen, MetaSet;
+    } cases[] = {
+        {"xterm-256color", 2, true, true},
+        {"xterm-256color", 1, true, false},  // already on: left alone
+        {"linux", 0, false, false},          // no second screen, no such mode
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Term) + " meta " + std::to_string(c.MetaState));
+        Session session = Session::Start(Options{.Program = CALCULEX_TERMINAL_PROBE,
+                                                 .Environment = {{"TERM", c.Term}},
+                                                 .ModeStates = {{1036, c.MetaState}},
+                                                 .ShellScreen = std::string(ShellLine) + "\r\n"});
+        ASSERT_TRUE(session.WaitForText(1, "probe ready"));
+        session.Type(
+            "\x1b"
+            "a\x1b[27;3;97~");
+        ASSERT_TRUE(session.WaitForText(3, "key 0:30"));
+        EXPECT_EQ(KeyRows(session), "key 0:30|key 0:30");
+        // The keys came after the answers: those have been read.
+        const std::string bytes = session.AllBytes();
+        EXPECT_EQ(bytes.starts_with("\x1b[?1049h"), c.AlternateScreen);
+        EXPECT_NE(bytes.find("\x1b[>4;1m"), std::string::npos);
+        EXPECT_EQ(bytes.find("\x1b[?1036h") != std::string::npos, c.MetaSet);
+        session.Type("q");
+        ExpectTerminalAsFound(session, session.WaitForEnd());
+        if (c.AlternateScreen) ExpectShellScreenBack(session);
+    }
+}
+
+// Another program on the same terminal (a pager reading the probe's
+// output) sets modes of its own while the probe runs: the probe's end
+// leaves them as they are.
+TEST(TerminalHost, ModesAnotherProgramSetMeanwhileAreLeftToIt) {
+    Session session = StartProbe();
+    session.ChangeSettings([](termios& modes) {
+        modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+        modes.c_lflag |= ISIG;
+        modes.c_cc[VMIN] = 1;
+    });
+    const std::string theirs = session.SettingsNow();
+    ASSERT_NE(theirs, session.SettingsBefore());
+    session.Type("q");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 0);
+    EXPECT_EQ(end.SettingsAfter, theirs);
+    ExpectModesSetBack(session);
+}
+
+// KeyPressed while the start of a control string has arrived, and not yet
+// its end: nothing is pressed; a key after it is.
+TEST(TerminalHost, AHalfArrivedControlStringIsNoKeyPressed) {
+    Session session = StartProbe();
+    session.Type("w\x1b]0;a tit");
+    ASSERT_TRUE(session.WaitForText(2, "key 119"));
+    session.Pump(300ms);
+    EXPECT_EQ(session.Row(3), "");
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText(3, "pressed"));
+    session.Type("q");
+    ASSERT_TRUE(session.WaitForText(4, "key 120"));
     ExpectTerminalAsFound(session, session.WaitForEnd());
 }
 
@@ -102,8 +187,10 @@ TEST(TerminalHost, CtrlCWithBreakCheckOnEndsWith255AndRestores) {
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 255);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(session.Row(3), "^C") << KeyRows(session);
+    // On the program's screen, which has gone with it.
+    EXPECT_NE(session.AllBytes().find("^C"), std::string::npos);
     ExpectTerminalAsFound(session, end);
+    ExpectShellScreenBack(session);
 }
 
 TEST(TerminalHost, ARunTimeStopWritesOnlyTheMessageToStandardOutput) {
@@ -114,6 +201,7 @@ TEST(TerminalHost, ARunTimeStopWritesOnlyTheMessageToStandardOutput) {
     EXPECT_TRUE(testing::IsSubstring("", "", "Runtime error 002 at ", end.StandardOutput));
     EXPECT_EQ(end.StandardOutput.size(), std::string("Runtime error 002 at 0000:0000.\n").size());
     ExpectTerminalAsFound(session, end);
+    ExpectShellScreenBack(session);
 }
 
 TEST(TerminalHost, AFloatingPointFaultStopsWith200AndRestores) {
@@ -123,6 +211,7 @@ TEST(TerminalHost, AFloatingPointFaultStopsWith200AndRestores) {
     EXPECT_EQ(end.ExitCode, 200);
     EXPECT_EQ(end.StandardOutput.substr(0, 21), "Runtime error 200 at ");
     ExpectTerminalAsFound(session, end);
+    ExpectShellScreenBack(session);
 }
 
 TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
@@ -135,6 +224,7 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
         EXPECT_EQ(end.Signal, signalNumber) << strsignal(signalNumber);
         EXPECT_EQ(end.StandardOutput, "");
         ExpectTerminalAsFound(session, end);
+        ExpectShellScreenBack(session);
     }
 }
 
@@ -146,9 +236,16 @@ TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
     ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }, 5000ms));
     EXPECT_EQ(session.SettingsNow(), session.SettingsBefore());
     EXPECT_TRUE(session.WaitUntil([&] { return session.CursorVisible(); }, 5000ms));
+    ExpectModesSetBack(session);
+    ExpectShellScreenBack(session);
     session.Signal(SIGCONT);
     ASSERT_TRUE(session.WaitUntil([&] { return !session.CursorVisible(); }, 5000ms));
     EXPECT_NE(session.SettingsNow(), session.SettingsBefore());
+    // Its screen and keys taken again, and drawn anew.
+    const std::string bytes = session.AllBytes();
+    EXPECT_GT(bytes.rfind("\x1b[?1049h"), bytes.rfind("\x1b[?1049l"));
+    EXPECT_GT(bytes.rfind("\x1b[?1036h"), bytes.rfind("\x1b[?1036l"));
+    ASSERT_TRUE(session.WaitForText(2, "key 104"));
     session.Type("q");
     ExpectTerminalAsFound(session, session.WaitForEnd());
 }

@@ -5,7 +5,8 @@
 // them) must decode without a fault into well-formed key events (a
 // Ctrl-Break has no codes; an extended key is 0 and a scan code; any other
 // key has a character and no scan code), the unfinished part the decoder
-// keeps stays short, settling after the Esc delay leaves nothing pending,
+// keeps stays short, settling after the Esc delay leaves nothing pending
+// (and no key, where the decoder said the pending bytes could not be one),
 // and the same events come whether the bytes arrive in one read, split at
 // any point over two reads, or one byte per read.
 //
@@ -73,6 +74,13 @@ std::vector<KeyEvent> Decode(const terminal::InputCharacters& characters,
     for (const std::string_view read : reads) {
         Append(events, terminal::DecodeKeys(decoder, read, 0));
         if (decoder.Pending.size() > PendingLimit) Fail("pending bytes grow", all, split);
+        // Bytes that cannot be a key whatever follows give none when they
+        // settle now either.
+        if (!terminal::PendingMayBeKey(decoder)) {
+            terminal::KeyDecoder settled = decoder;
+            if (!terminal::DecodeKeys(settled, {}, terminal::EscapeDelayMilliseconds).empty())
+                Fail("pending bytes said to be no key settle as one", all, split);
+        }
     }
     Append(events, terminal::DecodeKeys(decoder, {}, terminal::EscapeDelayMilliseconds));
     if (!decoder.Pending.empty()) Fail("bytes left pending after the Esc delay", all, split);

@@ -12,8 +12,7 @@
 // that does not end. The outcome is checked in full against MPFR: which
 // stop, exactly where the header says, and a returned value within one
 // unit in the last place (for ArcCos and ArcSin away from the refused
-// bands, for Hypotenuse where the squares are normal; the factorial only
-// for returning).
+// bands; the factorial only for returning).
 //
 // CALCULEX_KIT_FUZZ_FUNCTIONS=Power,HypTan (names separated by commas)
 // calls only those functions.
@@ -164,36 +163,30 @@ void CheckTangent(Extended x) {
 }
 
 // Hypotenuse: a NaN side or an unsupported encoding stops with 207, then
-// the square of a finite side or the sum of two such squares that
-// overflows (formed as they are, without scaling) stops with 205, and an
-// infinite side gives infinity.
+// an infinite side gives infinity (whatever the other side), and the square
+// of a finite side or the sum of two such squares that overflows (formed as
+// they are, without scaling) stops with 205; every other pair gives its
+// hypotenuse, squares below the normal numbers included.
 void CheckHypotenuse(Extended a, Extended b) {
     if (!Enabled("Hypotenuse")) return;
     Expected e;
     const Extended x = outcome::ValueOf(a), y = outcome::ValueOf(b);
     if (Invalid(a) || Invalid(b) || QuietNaN(a) || QuietNaN(b)) {
         SetInvalid(e);
+    } else if (std::isinf(x) || std::isinf(y)) {
+        e.Kind = Expected::Value;
+        mpfr_set_inf(e.Exact.Value, 1);
     } else if (std::isinf(fp::CallMasked([&] {
-                   // A finite side's square, or the sum of two finite squares.
-                   const Extended xx = std::isinf(x) ? 0 : x * x, yy = std::isinf(y) ? 0 : y * y;
-                   volatile Extended sum = xx + yy;
+                   volatile Extended sum = x * x + y * y;
                    return static_cast<Extended>(sum);
                }))) {
         e.Stop = 205;
         e.WhenUntrapped = std::numeric_limits<Extended>::infinity();
-    } else if (std::isinf(x) || std::isinf(y)) {
-        e.Kind = Expected::Value;
-        mpfr_set_inf(e.Exact.Value, 1);
     } else {
-        constexpr Extended NormalSquare = 0x1p-8191_X;  // its square is the smallest normal
-        const bool normal = (x == 0 || std::fabs(x) >= NormalSquare) &&
-                            (y == 0 || std::fabs(y) >= NormalSquare);
-        if (normal) {
-            e.Kind = Expected::Value;
-            Big other(b);
-            mpfr_set_ld(e.Exact.Value, x, MPFR_RNDN);
-            mpfr_hypot(e.Exact.Value, e.Exact.Value, other.Value, MPFR_RNDN);
-        }
+        e.Kind = Expected::Value;
+        Big other(b);
+        mpfr_set_ld(e.Exact.Value, x, MPFR_RNDN);
+        mpfr_hypot(e.Exact.Value, e.Exact.Value, other.Value, MPFR_RNDN);
     }
     Verify("Hypotenuse", a, b, e, [&] { return Hypotenuse(a, b); });
 }

@@ -1591,9 +1591,11 @@ constexpr int HexDigit(char c) {
 constexpr ExtendedBits LiteralBits(const char* text) {
     unsigned flags = 0;
     if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        // Hexadecimal: digits, an optional point, "p" and a decimal exponent.
-        std::uint64_t significand = 0;
-        int shift = 0;  // value = significand 2^shift, before the exponent
+        // Hexadecimal: digits, an optional point, "p" and a decimal exponent;
+        // the digits gathered in 128 bits, of which at most 64 may be
+        // significant.
+        std::uint64_t high = 0, low = 0;
+        int shift = 0;  // value = (high 2^64 + low) 2^shift, before the exponent
         bool point = false, sticky = false;
         const char* p = text + 2;
         for (; *p != 'p' && *p != 'P'; ++p) {
@@ -1603,12 +1605,13 @@ constexpr ExtendedBits LiteralBits(const char* text) {
             }
             const int digit = HexDigit(*p);
             if (digit < 0) LiteralIsMalformed();
-            if (significand >> 60 != 0) {
-                // No room: a digit beyond 64 bits must be zero.
+            if (high >> 60 != 0) {
+                // No room: a digit beyond 128 bits must be zero.
                 if (digit != 0) sticky = true;
                 if (!point) shift += 4;
             } else {
-                significand = significand * 16 + static_cast<std::uint64_t>(digit);
+                high = (high << 4) | (low >> 60);
+                low = (low << 4) | static_cast<std::uint64_t>(digit);
                 if (point) shift -= 4;
             }
         }
@@ -1621,11 +1624,23 @@ constexpr ExtendedBits LiteralBits(const char* text) {
             exponent = exponent * 10 + (*p - '0');
         }
         shift += negative ? -exponent : exponent;
-        if (sticky) LiteralIsNotExact();
-        if (significand == 0) return {0, 0};
-        const int leading = std::countl_zero(significand);
+        if (high == 0 && low == 0) return {0, 0};
+        // The top 64 bits, and nothing set below them.
+        const int leading = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(low);
+        std::uint64_t significand, below;
+        if (leading >= 64) {
+            significand = low << (leading - 64);
+            below = 0;
+        } else if (leading == 0) {
+            significand = high;
+            below = low;
+        } else {
+            significand = (high << leading) | (low >> (64 - leading));
+            below = low << leading;
+        }
+        if (sticky || below != 0) LiteralIsNotExact();
         const soft::Extended rounded = soft::internal::RoundPack(
-            false, soft::internal::Bias + 63 - leading + shift, significand << leading, 0, flags);
+            false, soft::internal::Bias + 127 - leading + shift, significand, 0, flags);
         if ((flags & soft::InexactFlag) != 0) LiteralIsNotExact();
         return {rounded.Mantissa, rounded.SignExponent};
     }

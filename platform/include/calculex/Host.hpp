@@ -63,7 +63,10 @@ enum class InputWait {
 // by the console's start-up, before anything else here.
 StartUpState HostStartUp();
 
-// Shows the image. Only what changed since the last call needs drawing.
+// Shows the image. Only what changed since the last call needs drawing. A
+// host may gather what several calls show into one frame, drawn when the
+// program next waits (pauses, reads or looks for a key) or ends, and a few
+// milliseconds later at most while it goes on drawing without waiting.
 void HostPresent(const ScreenImage& image);
 
 // Sounds the bell.

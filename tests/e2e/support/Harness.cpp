@@ -30,6 +30,11 @@ namespace {
 // Terminal colour indexes 0-7 (ANSI order) as PC colour numbers.
 constexpr int PcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+long RgbOf(const VTermColor& colour) {
+    if (!VTERM_COLOR_IS_RGB(&colour)) return -1;
+    return (long{colour.rgb.red} << 16) | (long{colour.rgb.green} << 8) | colour.rgb.blue;
+}
+
 int PcColourOf(const VTermColor& colour, bool foreground) {
     if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour))
         return -1;
@@ -87,6 +92,19 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string DistributionFolder() { return CALCULEX_DIST_DIR; }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
+    const std::vector<std::string>& shims) {
+    std::string preload;
+    for (const std::string& shim : shims) {
+        if (!preload.empty()) preload += ':';
+        preload += std::string(CALCULEX_E2E_SHIM_DIR) + "/" + shim + ".so";
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    asanOptions += "verify_asan_link_order=0";
+    return {{"LD_PRELOAD", preload}, {"ASAN_OPTIONS", asanOptions}};
+}
+
 struct Session::State {
     pid_t Child = -1;    // the process waited for
     pid_t Program = -1;  // the program itself, which signals go to
@@ -102,6 +120,7 @@ struct Session::State {
     std::string OutputPath;
     bool Ended = false;
     int Status = 0;
+    std::vector<std::pair<int, int>> ModeStates;
 
     ~State() {
         if (Child > 0 && !Ended) {
@@ -120,10 +139,27 @@ struct Session::State {
         return 1;
     }
 
+    // The terminal's replies go back to the program, as typed bytes do.
     void Feed(const char* bytes, std::size_t size) {
         vterm_input_write(Terminal, bytes, size);
-        char replies[256];
-        while (vterm_output_read(Terminal, replies, sizeof replies) > 0) {
+        std::string replies;
+        char reply[256];
+        for (std::size_t count; (count = vterm_output_read(Terminal, reply, sizeof reply)) > 0;)
+            replies.append(reply, count);
+        for (const auto& [mode, value] : ModeStates) {
+            const std::string prefix = "\x1b[?" + std::to_string(mode) + ";";
+            for (std::size_t at = replies.find(prefix); at != std::string::npos;
+                 at = replies.find(prefix, at + 1)) {
+                const std::size_t end = replies.find("$y", at);
+                if (end != std::string::npos)
+                    replies.replace(at, end - at, prefix + std::to_string(value));
+            }
+        }
+        for (std::string_view rest = replies; !rest.empty();) {
+            const ssize_t written = write(Master, rest.data(), rest.size());
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) break;
+            rest.remove_prefix(static_cast<std::size_t>(written));
         }
         Bytes += size;
         Chunks.push_back({Clock::now(), std::string(bytes, size)});
@@ -182,7 +218,10 @@ Session Session::Start(const Options& options) {
     static VTermScreenCallbacks callbacks{};
     callbacks.settermprop = &State::OnTerminalProperty;
     vterm_screen_set_callbacks(state->Screen, &callbacks, state.get());
+    vterm_screen_enable_altscreen(state->Screen, 1);
     vterm_screen_reset(state->Screen, 1);
+    vterm_input_write(state->Terminal, options.ShellScreen.data(), options.ShellScreen.size());
+    state->ModeStates = options.ModeStates;
 
     int programPipe[2];
     if (pipe2(programPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -234,7 +273,11 @@ Session Session::Start(const Options& options) {
             tcsetpgrp(STDIN_FILENO, getpid());
             signal(SIGTTOU, SIG_DFL);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> arguments{const_cast<char*>(program.c_str())};
+        for (const std::string& argument : options.Arguments)
+            arguments.push_back(const_cast<char*>(argument.c_str()));
+        arguments.push_back(nullptr);
+        execv(program.c_str(), arguments.data());
         _exit(127);
     }
     close(programPipe[1]);
@@ -286,6 +329,11 @@ void Session::Resize(int columns, int rows) {
     size.ws_row = static_cast<unsigned short>(rows);
     vterm_set_size(state_->Terminal, rows, columns);
     ioctl(state_->Master, TIOCSWINSZ, &size);
+}
+
+void Session::HangUp() {
+    if (state_->Master >= 0) close(state_->Master);
+    state_->Master = -1;
 }
 
 void Session::Pump(std::chrono::milliseconds time) {
@@ -354,6 +402,8 @@ CellLook Session::Look(int column, int row) const {
     look.Text = cell.chars[0] == 0 ? " " : Utf8(cell.chars[0]);
     look.Foreground = PcColourOf(cell.fg, true);
     look.Background = PcColourOf(cell.bg, false);
+    look.ForegroundRgb = RgbOf(cell.fg);
+    look.BackgroundRgb = RgbOf(cell.bg);
     look.Blink = cell.attrs.blink != 0;
     look.Bold = cell.attrs.bold != 0;
     return look;
@@ -382,6 +432,13 @@ std::string Session::AllBytes() const {
 const std::vector<Session::Chunk>& Session::Chunks() const { return state_->Chunks; }
 std::string Session::SettingsBefore() const { return state_->Before; }
 std::string Session::SettingsNow() const { return SettingsOf(state_->Slave); }
+
+void Session::ChangeSettings(const std::function<void(termios&)>& change) {
+    termios modes{};
+    if (tcgetattr(state_->Slave, &modes) != 0) return;
+    change(modes);
+    tcsetattr(state_->Slave, TCSANOW, &modes);
+}
 
 std::string Session::UnreadInput() {
     termios saved{};

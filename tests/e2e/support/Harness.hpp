@@ -29,12 +29,18 @@
 // /dev/tty), its standard output in a file, which ProgramEnd reports (or on
 // the terminal too, with Options.OutputToTerminal), and the environment of
 // Options.Environment.
+// The terminal answers what the program asks as libvterm does (its primary
+// device attributes, the state of the modes it knows), or as
+// Options.ModeStates says; it has an alternate screen, which the program's
+// screen stays on until the program gives it back, and Options.ShellScreen
+// is what the normal screen shows before the program starts.
 // The terminal's settings are taken before the start and after the end, in
 // the form `stty -g` prints. Every wait polls with a timeout on the wall
 // clock and returns false (or a ProgramEnd with TimedOut) when it runs out;
 // the destructor kills a program still running.
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -49,6 +55,13 @@ namespace calculex::e2e {
 
 // The distribution folder the programs were built into.
 std::string DistributionFolder();
+
+// The environment changes that load the named LD_PRELOAD shims of
+// e2e/shims (NoUnnamedFiles, SlowCopy, SlowSync, Unreadable) into a
+// program, for Options.Environment. The sanitizers' runtime then no longer
+// comes first among the libraries, which it is told to accept.
+std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
+    const std::vector<std::string>& shims);
 
 struct Options {
     std::string Program = {};           // a name in the distribution folder, or a path with a '/'
@@ -67,6 +80,14 @@ struct Options {
     // Standard output on the terminal, as from a shell; ProgramEnd's
     // StandardOutput then stays empty.
     bool OutputToTerminal = false;
+    // Arguments after the program's name (the program then being a tool
+    // that runs the real one, such as strace).
+    std::vector<std::string> Arguments = {};
+    // The answers to DECRQM for these DEC private modes: the mode and its
+    // state (1 set, 2 reset), in place of libvterm's.
+    std::vector<std::pair<int, int>> ModeStates = {};
+    // What the shell has written to the terminal before the program starts.
+    std::string ShellScreen = {};
 };
 
 // How a cell looks: PC colour numbers (0-15 foreground, 0-15 background as
@@ -75,6 +96,10 @@ struct CellLook {
     std::string Text;  // the character, UTF-8
     int Foreground = -1;
     int Background = -1;
+    // A colour given as its 24-bit value (0xRRGGBB; -1 for an indexed or
+    // the default colour), whose PC colour number above is -2.
+    long ForegroundRgb = -1;
+    long BackgroundRgb = -1;
     bool Blink = false;
     bool Bold = false;
 };
@@ -106,6 +131,10 @@ class Session {
     void Signal(int signalNumber);
     // Tells the program that the terminal has a new size.
     void Resize(int columns, int rows);
+    // Closes the terminal, as closing its window does: the program gets
+    // SIGHUP, and its reads of the terminal find its end. The screen stays
+    // as it was last read; nothing more can be typed.
+    void HangUp();
 
     // Reads what the program has written, for at most the given time.
     void Pump(std::chrono::milliseconds time);
@@ -140,6 +169,9 @@ class Session {
     std::string SettingsBefore() const;
     // The terminal's settings now.
     std::string SettingsNow() const;
+    // Changes the terminal's settings, as another program on the terminal
+    // would.
+    void ChangeSettings(const std::function<void(termios&)>& change);
     // Takes the typed bytes that nobody has read from the terminal, as the
     // shell would after the program's end. The settings stay as they were.
     std::string UnreadInput();

@@ -5,16 +5,42 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "Harness.hpp"
 
 namespace calculex::e2e {
 
+// Each terminal mode the programs set, and what sets it back.
+struct ModeSwitch {
+    std::string_view On, Off;
+};
+inline constexpr ModeSwitch ModeSwitches[] = {
+    {"\x1b[?1049h", "\x1b[?1049l"},  // the alternate screen
+    {"\x1b[>4;1m", "\x1b[>4m"},      // modifyOtherKeys
+    {"\x1b[?1036h", "\x1b[?1036l"},  // Meta sends Esc
+    {"\x1b[?2026h", "\x1b[?2026l"},  // a synchronized frame
+};
+
+// Every mode the program set is set back after the last time it was set.
+inline void ExpectModesSetBack(const Session& session) {
+    const std::string bytes = session.AllBytes();
+    for (const ModeSwitch& mode : ModeSwitches) {
+        const std::size_t on = bytes.rfind(mode.On);
+        if (on == std::string::npos) continue;
+        EXPECT_NE(bytes.find(mode.Off, on), std::string::npos)
+            << "not set back: ESC" << mode.On.substr(1);
+    }
+}
+
 // The program ended in time; the terminal's settings are as they were
-// before it started; the cursor is shown; and what the shell writes next
-// comes in the terminal's own colours.
+// before it started, and so are the modes it set; the cursor is shown;
+// and what the shell writes next comes in the terminal's own colours.
 inline void ExpectTerminalAsFound(Session& session, const ProgramEnd& end) {
     EXPECT_FALSE(end.TimedOut);
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    ExpectModesSetBack(session);
     EXPECT_TRUE(session.CursorVisible());
     session.WriteToTerminal("$");
     const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());

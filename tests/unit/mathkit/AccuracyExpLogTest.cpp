@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The common logarithm, powers, antilogarithms and the hyperbolic
-// functions against MPFR at 256 bits: each function swept over its whole
-// accepted domain and over the stretches where a method loses digits if it
-// is not careful: the changes of method, next to 1, tiny arguments, the
-// steps of the tables, results next to the largest and smallest Extended,
-// negative bases with whole exponents, the neighbourhoods of the worst
-// arguments found before. Every call runs with the traps on, so a fault
-// stops the test. Each function must stay within one unit in the last
-// place of Extended; the largest error is printed and recorded as a test
-// property. The tables of the exponential and the logarithm are checked
-// entry by entry first.
+// functions against MPFR: each function swept over its whole accepted
+// domain, over the regions the benchmarks time and over the stretches
+// where a method loses digits if it is not careful: the changes of method,
+// next to 1, tiny arguments, the steps of the tables, results next to the
+// largest and smallest Extended, negative bases with whole exponents, the
+// neighbourhoods of the worst arguments found before. Every call runs with
+// the traps on, as a program runs it. Each function must stay within one
+// unit in the last place of Extended and, unless it is listed as not yet
+// correctly rounded, return the correctly rounded Extended every time; the
+// largest error and the count of misrounded results per region are
+// printed and recorded as test properties. The tables of the exponential
+// and the logarithm are checked entry by entry first.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ TEST(Tables, PowersOfTwoAreTheNearestValues) {
         const double low = RestAsDouble(exact, high);
         const internal::PowerOfTwoEntry& entry = internal::PowersOfTwo[j];
         EXPECT_TRUE(entry.High == high && entry.Low == low)
-            << "entry " << j << " should be {" << std::hexfloat << high << "_X, " << low << "}";
+            << "entry " << j << " should be {" << std::hexfloat << high << "L, " << low << "}";
     }
 }
 
@@ -146,12 +148,14 @@ TEST(Accuracy, CommonLog) {
            {"denormals", 5000, [](Arguments& a) { return a.Spread(-16445, -16383); }},
            {"next to the largest", 5000, [](Arguments& a) { return a.Spread(16383, 16384); }},
            {"1000 to 7000", 5000, [](Arguments& a) { return a.Uniform(1000, 7000); }},
+           {"2^-100 to 2^100", 5000, [](Arguments& a) { return a.Spread(-100, 100); }},
+           {"0.99 to 1.01", 5000, [](Arguments& a) { return 1 + a.Uniform(-0.01_X, 0.01_X); }},
            {"5E7 and above", 5000, [](Arguments& a) { return a.Uniform(5E7_X, 1E12_X); }}},
           {1, 10, 0.1_X, 1000, 5E7_X, 1E-1000_X, 3436.90498800767622911_X, 0xc.abf216e818ade0eP-1_X,
            9758118.988_X, host::nextafter(1.0_X, 2.0_X), host::nextafter(1.0_X, 0.0_X),
            std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
            std::numeric_limits<Extended>::min()},
-          OneUlp);
+          OneUlp, [](Extended x) { return host::log10(x); });
 }
 
 // ---- The hyperbolic functions -------------------------------------------------
@@ -162,6 +166,8 @@ std::vector<Range> HyperbolicRanges() {
     };
     return {{"-L to L", 20000, [](Arguments& a) { return a.Uniform(-L, L); }},
             {"-3 to 3", 20000, [](Arguments& a) { return a.Uniform(-3, 3); }},
+            {"-20 to 20", 5000, [](Arguments& a) { return a.Uniform(-20, 20); }},
+            {"-1 to 1", 5000, [](Arguments& a) { return a.Uniform(-1, 1); }},
             {"tiny", 10000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -20); }},
             {"at 2^-32", 5000, around(0x1p-32_X, 0x1p-34_X)},
             {"where the table's first step begins", 5000, around(0.00135_X, 0.0002_X)},
@@ -184,13 +190,16 @@ std::vector<Extended> HyperbolicExtras() {
 }
 
 TEST(Accuracy, HypCos) {
-    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypCos", HypCos, mpfr_cosh, HyperbolicRanges(), HyperbolicExtras(), OneUlp,
+          [](Extended x) { return host::cosh(x); });
 }
 TEST(Accuracy, HypSin) {
-    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypSin", HypSin, mpfr_sinh, HyperbolicRanges(), HyperbolicExtras(), OneUlp,
+          [](Extended x) { return host::sinh(x); });
 }
 TEST(Accuracy, HypTan) {
-    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), HyperbolicExtras(), OneUlp);
+    Sweep("HypTan", HypTan, mpfr_tanh, HyperbolicRanges(), HyperbolicExtras(), OneUlp,
+          [](Extended x) { return host::tanh(x); });
 }
 
 // ---- Powers and antilogarithms ----------------------------------------------
@@ -201,18 +210,23 @@ Extended PowerByReference(const Extended& base, const Extended& exponent) {
     return Power(base, exponent);
 }
 
-void CheckPower(const char* name, Extended base, Extended exponent, Worst& worst,
-                PowerFunction function) {
-    const Extended actual = Trapped([&] { return function(base, exponent); });
-    Big exact(base), power(exponent);
-    if (base < 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
-    mpfr_pow(exact.Value, exact.Value, power.Value, MPFR_RNDN);
-    if (base < 0 && host::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
-    const double error = UlpError(actual, exact);
-    worst.Note(error, base, exponent);
-    if (error > OneUlp)
-        ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", "
-                      << static_cast<double>(exponent) << "): " << error << " ulp";
+void CheckPower(const char* name, const char* region, Extended base, Extended exponent,
+                Worst& worst, Tally& tally, PowerFunction function) {
+    const outcome::Outcome actual = Trapped([&] { return function(base, exponent); });
+    const rounding::Expected expected = rounding::ExpectedPower(base, exponent);
+    double error = 0;
+    if (actual.Stop == 0 && expected.Outcome != rounding::Expected::Stop) {
+        Big exact(base), power(exponent);
+        if (base < 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
+        mpfr_pow(exact.Value, exact.Value, power.Value, MPFR_RNDN);
+        if (base < 0 && host::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
+        error = UlpError(actual.Value, exact);
+        worst.Note(error, base, exponent);
+        if (error > OneUlp)
+            ADD_FAILURE() << name << "(" << static_cast<double>(base) << ", "
+                          << static_cast<double>(exponent) << "): " << error << " ulp";
+    }
+    tally.Note(region, base, exponent, actual, expected, error);
 }
 
 // An exponent that puts e ln |b| at y (just inside -L..L at the ends).
@@ -253,15 +267,17 @@ void SweepPower(const char* name, PowerFunction function, const std::vector<Powe
                 std::uint64_t seed) {
     Arguments arguments(seed);
     Worst worst;
+    Tally tally(name, [](Extended b, Extended e) { return host::pow(b, e); });
     for (const PowerRange& range : ranges) {
         SCOPED_TRACE(range.Name);
         const long count = range.Count * Scale();
         for (long i = 0; i < count; ++i) {
             const auto [base, exponent] = range.Draw(arguments);
-            CheckPower(name, base, exponent, worst, function);
+            CheckPower(name, range.Name, base, exponent, worst, tally, function);
         }
     }
     Report(name, worst);
+    tally.Finish();
 }
 
 // The ranges where Power's method changes or its error could grow: y near
@@ -285,6 +301,10 @@ std::vector<PowerRange> PowerRanges() {
              const Extended b = std::max(a.Uniform(1, 2), host::nextafter(1.0_X, 2.0_X));
              return pair(b, ExponentWithinRange(a, b));
          }},
+        {"2.5 to the power -100 to 100", 5000,
+         [=](Arguments& a) { return pair(2.5_X, a.Uniform(-100, 100)); }},
+        {"-2.5 to whole powers -100 to 100", 5000,
+         [=](Arguments& a) { return pair(-2.5_X, host::round(a.Uniform(-100, 100))); }},
         {"small bases and exponents", 10000,
          [=](Arguments& a) { return pair(a.Uniform(0.01_X, 100), a.Uniform(-20, 20)); }},
         {"bases next to 1", 10000,
@@ -327,11 +347,17 @@ TEST(Accuracy, Power) {
 
 TEST(Accuracy, AntiLog) {
     std::vector<PowerRange> ranges;
-    for (const Extended base : {2.0_X, 2.71828182845904523536_X, 10.0_X, 16.0_X, 0.5_X, 1.0001_X}) {
-        ranges.push_back({"a fixed base", 12000, [base](Arguments& a) {
+    const std::pair<const char*, Extended> bases[] = {
+        {"base 2", 2.0_X},   {"base e", 2.71828182845904523536_X}, {"base 10", 10.0_X},
+        {"base 16", 16.0_X}, {"base 0.5", 0.5_X},                  {"base 1.0001", 1.0001_X}};
+    for (const auto& [name, base] : bases) {
+        ranges.push_back({name, 12000, [base = base](Arguments& a) {
                               return std::make_pair(base, ExponentWithinRange(a, base));
                           }});
     }
+    ranges.push_back({"10 to the power -100 to 100", 5000, [](Arguments& a) {
+                          return std::make_pair(10.0_X, a.Uniform(-100, 100));
+                      }});
     ranges.push_back({"base 10, results next to the ends", 8000, [](Arguments& a) {
                           const Extended y = a.Sign() * a.Uniform(L - 2, L - 1E-9_X);
                           return std::make_pair(10.0_X, ExponentFor(10, y));

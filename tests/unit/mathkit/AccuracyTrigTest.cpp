@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: MIT
 // The inverse cosine and sine, the tangent, the hypotenuse and the
-// factorial against MPFR at 256 bits: each function swept over its whole
-// accepted domain and over the stretches where a careless method loses
-// digits (next to the refused bands and the changes of method, near 1,
-// tiny arguments, the arguments nearest to multiples of pi/2 at every
-// magnitude, the ends of the range), failing past 1 unit in the last
-// place. Every call runs with the traps on, so a fault stops the test; the
-// iteration bound rules out a hang. The largest error of each function,
-// in units of the last place of Extended, is printed and recorded as a
-// test property. Then the pieces underneath: the sine and cosine kernels,
-// the reduction by pi/2 and the generated tables.
+// factorial against MPFR: each function swept over its whole accepted
+// domain, over the regions the benchmarks time and over the stretches
+// where a careless method loses digits (next to the refused bands and the
+// changes of method, near 1, tiny arguments, the arguments nearest to
+// multiples of pi/2 at every magnitude, huge arguments, the ends of the
+// range, squares below the normal numbers), failing past 1 unit in the
+// last place and, unless the function is listed as not yet correctly
+// rounded, on any result that is not the correctly rounded Extended.
+// Every call runs with the traps on; the iteration bound rules out a hang.
+// The largest error and the count of misrounded results per region are
+// printed and recorded as test properties. Then the pieces underneath: the
+// sine and cosine kernels, the reduction by pi/2 and the generated tables.
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,13 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
 #include <vector>
 
 #include "AccuracySupport.hpp"
+#include "InverseRounding.hpp"
 #include "TrigKernels.hpp"
+#include "TrigWide.hpp"
 #include "HostLongDouble.hpp"
 
 namespace calculex::mathkit {
@@ -53,12 +58,21 @@ TEST(Accuracy, ArcCos) {
             [](Arguments& a) { return a.Sign() * a.Uniform(0.49_X, 0.51_X); }},
            {"at the change of series", 10000,
             [](Arguments& a) { return a.Sign() * a.Uniform(0.115_X, 0.127_X); }},
-           {"below 0.01", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(0, 0.01_X); }}},
+           {"below 0.01", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(0, 0.01_X); }},
+           {"half-angle forms, 0.5 to 1", 5000,
+            [](Arguments& a) {
+                Extended x;
+                do x = a.Uniform(0.5_X, 1);
+                while (x > 0.99999999_X && x < 0.9999999999999_X);
+                return a.Sign() * x;
+            }},
+           {"nearest to 1", 5000,
+            [](Arguments& a) { return a.Sign() * (1 - a.Spread(-64, -44)); }}},
           {0, 1, -1, 0.5_X, -0.5_X, Below(0.5_X), -Below(0.5_X), 0.99999999_X, -0.99999999_X,
            0.9999999999999_X, -0.9999999999999_X, Below(1.0_X), -Below(1.0_X), Below(0.99999999_X),
            Above(0.9999999999999_X), 0xa.37455582abd40fbp-4_X, 0.543381041560165638823_X,
            std::numeric_limits<Extended>::denorm_min()},
-          OneUlp);
+          OneUlp, [](Extended x) { return host::acos(x); });
 }
 
 TEST(Accuracy, ArcSin) {
@@ -71,11 +85,13 @@ TEST(Accuracy, ArcSin) {
             [](Arguments& a) { return a.Sign() * a.Uniform(0.84_X, 0.86_X); }},
            {"at the change of series", 5000,
             [](Arguments& a) { return a.Sign() * a.Uniform(0.115_X, 0.127_X); }},
-           {"nearest to 1", 5000, [](Arguments& a) { return a.Uniform(0.9999999999999_X, 1); }}},
+           {"nearest to 1", 5000, [](Arguments& a) { return a.Uniform(0.9999999999999_X, 1); }},
+           {"half-angle form, 0.85 to 1", 5000, [](Arguments& a) { return a.Uniform(0.85_X, 1); }},
+           {"within 2^-44 of 1", 5000, [](Arguments& a) { return 1 - a.Spread(-64, -44); }}},
           {0, 1, 0.5_X, -0.5_X, -0.99999998_X, 0.99999998_X, Above(-0.99999998_X), 0.85_X, Below(0.85_X),
            -0.85_X, 6.3E-31_X, -0xc.a43412a02c226d5p-4_X, -0.789559044133432510885_X, Below(1.0_X),
            std::numeric_limits<Extended>::denorm_min(), std::numeric_limits<Extended>::min()},
-          OneUlp);
+          OneUlp, [](Extended x) { return host::asin(x); });
 }
 
 // The Extended numbers nearest to whole multiples of pi/2, exponent by
@@ -197,62 +213,99 @@ TEST(Accuracy, Tangent) {
            {"near the poles up to 2^62 pi", 25000, near(true)},
            {"near the zeros up to 2^62 pi", 15000, near(false)},
            {"at the change of reduction", 5000,
-            [](Arguments& a) { return a.Uniform(0x1p23_X - 100, 0x1p23_X + 100); }}},
-          extra, OneUlp);
+            [](Arguments& a) { return a.Uniform(0x1p23_X - 100, 0x1p23_X + 100); }},
+           {"2^23 and above", 5000, [](Arguments& a) { return a.Sign() * a.Spread(24, 16384); }},
+           {"tiny", 5000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -20); }}},
+          extra, OneUlp, [](Extended x) { return host::tan(x); });
 }
 
 TEST(Accuracy, Hypotenuse) {
     Arguments arguments(7);
     Worst worst;
-    auto check = [&](Extended a, Extended b) {
-        const Extended actual = Trapped([&] { return Hypotenuse(a, b); });
-        Big exact(a), other(b);
-        mpfr_hypot(exact.Value, exact.Value, other.Value, MPFR_RNDN);
-        const double error = UlpError(actual, exact);
-        worst.Note(error, a, b);
-        if (error > OneUlp)
-            ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", "
-                          << static_cast<double>(b) << "): " << error;
+    Tally tally("Hypotenuse", [](Extended a, Extended b) { return host::hypot(a, b); });
+    auto check = [&](const char* region, Extended a, Extended b) {
+        const outcome::Outcome actual = Trapped([&] { return Hypotenuse(a, b); });
+        const rounding::Expected expected =
+            rounding::ExpectedOf(rounding::Function::Hypotenuse, a, b);
+        double error = 0;
+        if (actual.Stop == 0 && expected.Outcome != rounding::Expected::Stop) {
+            Big exact(a), other(b);
+            mpfr_hypot(exact.Value, exact.Value, other.Value, MPFR_RNDN);
+            error = UlpError(actual.Value, exact);
+            // Where the squares are normal: below, the plain squares lose
+            // digits, which the count of misrounded results shows.
+            if (host::fabs(a) >= 0x1p-8191_X || host::fabs(b) >= 0x1p-8191_X) {
+                worst.Note(error, a, b);
+                if (error > OneUlp)
+                    ADD_FAILURE() << "Hypotenuse(" << static_cast<double>(a) << ", "
+                                  << static_cast<double>(b) << "): " << error;
+            }
+        }
+        tally.Note(region, a, b, actual, expected, error);
     };
     // The sum of the squares must fit (the sides below 2^8191.5), and the
     // squares must be normal numbers (the sides from 2^-8191 on).
     const long count = 60000 * Scale();
     for (long i = 0; i < count; ++i) {
-        check(arguments.Sign() * arguments.Spread(-8190, 8191),
+        check("every magnitude with normal squares",
+              arguments.Sign() * arguments.Spread(-8190, 8191),
               arguments.Sign() * arguments.Spread(-8190, 8191));
     }
     // Legs of about the same size, and legs far apart (the result within
     // a hair of the longer one).
     for (long i = 0; i < count / 5; ++i) {
         const Extended a = arguments.Spread(-8190, 8191);
-        check(a, arguments.Sign() * a * arguments.Uniform(0.5_X, 1));
+        check("legs alike", a, arguments.Sign() * a * arguments.Uniform(0.5_X, 1));
     }
     for (long i = 0; i < count / 5; ++i) {
         const Extended a = arguments.Spread(-8150, 8191);
-        check(a, arguments.Sign() * a * arguments.Spread(-40, -20));
+        check("legs far apart", a, arguments.Sign() * a * arguments.Spread(-40, -20));
     }
     for (long i = 0; i < count / 5; ++i)
-        check(arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
+        check("-10 to 10", arguments.Uniform(-10, 10), arguments.Uniform(-10, 10));
+    for (long i = 0; i < count / 12; ++i) {
+        const Extended x = arguments.Uniform(-1000, 1000);
+        check("x and 0.75 x + 1, x in -1000 to 1000", x, 0.75_X * x + 1);
+    }
+    // The largest sides (a sum of squares that overflows stops), and sides
+    // whose squares fall below the normal numbers.
+    for (long i = 0; i < count / 12; ++i)
+        check("next to the largest sides", arguments.Spread(8190, 8192),
+              arguments.Sign() * arguments.Spread(8150, 8192));
+    for (long i = 0; i < count / 12; ++i)
+        check("squares below the normal numbers", arguments.Spread(-8230, -8192),
+              arguments.Sign() * arguments.Spread(-8240, -8192));
     // The largest sides whose squares add up to an Extended, and the
     // smallest whose squares are normal.
-    check(0xb.504f333f9de6483p+8188_X, -0xb.504f333f9de6483p+8188_X);
-    check(0xf.fffffffffffffffp+8188_X, 0x1p-100_X);
-    check(0x8p-8194_X, 0x8p-8194_X);
+    check(ChosenArguments, 0xb.504f333f9de6483p+8188_X, -0xb.504f333f9de6483p+8188_X);
+    check(ChosenArguments, 0xf.fffffffffffffffp+8188_X, 0x1p-100_X);
+    check(ChosenArguments, 0x8p-8194_X, 0x8p-8194_X);
     Report("Hypotenuse", worst);
+    tally.Finish();
 }
 
 // The domain has 1701 different results: every one is the exact factorial
 // rounded to the nearest Extended.
 TEST(Accuracy, Factorial) {
     Worst worst;
-    for (std::int32_t n = -100; n <= 1700; ++n) {
-        const Extended actual = Trapped([&] { return Factorial(n); });
+    Tally tally("Factorial");
+    for (std::int32_t n = -100; n <= 1701; ++n) {
+        const outcome::Outcome actual = Trapped([&] { return Factorial(n); });
+        const rounding::Expected expected =
+            rounding::ExpectedOf(rounding::Function::Factorial, n);
         Big exact;
-        mpfr_fac_ui(exact.Value, n < 0 ? 0 : static_cast<unsigned long>(n), MPFR_RNDN);
-        worst.Note(UlpError(actual, exact), n);
-        EXPECT_EQ(actual, ToExtended(exact.Value, MPFR_RNDN)) << "Factorial(" << n << ")";
+        if (n > 1700) {
+            mpfr_set_si(exact.Value, -1000, MPFR_RNDN);
+        } else {
+            mpfr_fac_ui(exact.Value, n < 0 ? 0 : static_cast<unsigned long>(n), MPFR_RNDN);
+        }
+        const double error = UlpError(actual.Value, exact);
+        worst.Note(error, n);
+        tally.Note(n < 2 ? "below 2" : n <= 20 ? "2 to 20" : n <= 1700 ? "21 to 1700" : "refused",
+                   n, 0, actual, expected, error);
     }
     Report("Factorial", worst);
+    tally.Finish();
 }
 
 // |actual - exact| / |exact| in powers of two (log2), -999 when exact.
@@ -265,31 +318,48 @@ double RelativeError(const internal::DoubleLength& actual, const Big& exact) {
     return host::log2(host::fabs(mpfr_get_d(sum.Value, MPFR_RNDN)));
 }
 
-// The kernels under the tangent and the searches: sine and cosine of
-// high + low, each within 2^-69 of the value, relative; also of the
-// doubles the searches centre on, up to 1.02.
-TEST(TrigKernels, SineAndCosineToSixtyNineBits) {
+// The kernels under the tangent and the searches, within the bounds their
+// rounding tests rest on (TrigKernels.hpp, Tangent.cpp, ArcSin.cpp):
+// sine and cosine of high + low to 2^-77 (|high| <= 0.79, |low| below an
+// ulp of high); at the searches' centres, doubles of 32 bits up to 1.02,
+// the sine to 2^-78 and the cosine (in double) to 2^-50.
+TEST(TrigKernels, SineAndCosineWithinTheirBounds) {
     Arguments arguments(11);
-    double worstSine = -999, worstCosine = -999;
-    auto check = [&](Extended high, Extended low, const internal::SineAndCosine& value) {
-        Big angle(high), rest(low), sine, cosine;
+    double worstSine = -999, worstCosine = -999, worstCentreSine = -999, worstCentreCosine = -999;
+    auto exact = [](Extended high, Extended low, Big& sine, Big& cosine) {
+        Big angle(high), rest(low);
         mpfr_add(angle.Value, angle.Value, rest.Value, MPFR_RNDN);
         mpfr_sin_cos(sine.Value, cosine.Value, angle.Value, MPFR_RNDN);
-        worstSine = std::max(worstSine, RelativeError(value.Sine, sine));
-        worstCosine = std::max(worstCosine, RelativeError(value.Cosine, cosine));
     };
     const long count = 40000 * Scale();
     for (long i = 0; i < count; ++i) {
         const Extended high = i % 4 == 0 ? arguments.Spread(-80, -3) : arguments.Uniform(0, 0.79_X);
         const Extended low = host::ldexp(arguments.Uniform(-1, 1), host::ilogb(high) - 64);
         const Extended sign = arguments.Sign();
-        check(sign * high, sign * low, internal::SinCosKernel(sign * high, sign * low));
-        const double centre = static_cast<double>(arguments.Uniform(0, 1.02_X));
-        check(centre, 0, internal::kernel::SineCosineOfDouble(centre));
+        Big sine, cosine;
+        exact(sign * high, sign * low, sine, cosine);
+        const internal::SineAndCosine value = internal::PreciseSinCos(sign * high, sign * low);
+        worstSine = std::max(worstSine, RelativeError(value.Sine, sine));
+        worstCosine = std::max(worstCosine, RelativeError(value.Cosine, cosine));
+        // A centre: a double of 32 significant bits, at every magnitude
+        // below 1/256 too.
+        const double guess = static_cast<double>(i % 8 == 0 ? arguments.Spread(-40, -8)
+                                                             : arguments.Uniform(0, 1.02_X));
+        const internal::SearchCentre centre = internal::CentreNear(guess);
+        Big centreSine, centreCosine;
+        exact(centre.Point, 0, centreSine, centreCosine);
+        worstCentreSine = std::max(worstCentreSine, RelativeError(centre.Sine, centreSine));
+        worstCentreCosine =
+            std::max(worstCentreCosine, RelativeError({centre.Cosine, 0}, centreCosine));
+        EXPECT_LE(host::fabs(centre.Point - guess), host::ldexp(host::fabs(guess), -32));
     }
-    std::printf("kernels: sine within 2^%.2f, cosine within 2^%.2f\n", worstSine, worstCosine);
-    EXPECT_LT(worstSine, -69);
-    EXPECT_LT(worstCosine, -69);
+    std::printf("kernels: sine within 2^%.2f, cosine within 2^%.2f; at the centres the sine "
+                "within 2^%.2f, the cosine within 2^%.2f\n",
+                worstSine, worstCosine, worstCentreSine, worstCentreCosine);
+    EXPECT_LT(worstSine, -77);
+    EXPECT_LT(worstCosine, -77);
+    EXPECT_LT(worstCentreSine, -78);
+    EXPECT_LT(worstCentreCosine, -50);
 }
 
 // x = Quadrant pi/2 + High + Low to 2^-100 of the remainder, on the
@@ -325,6 +395,80 @@ TEST(TrigKernels, ReductionByHalfPi) {
     mpfr_clears(halfPi, multiple, remainder, quotient, (mpfr_ptr)0);
 }
 
+// A long binary number as an MPFR number, exactly.
+template <int N>
+void ToMpfr(const internal::WideNumber<N>& x, mpfr_t out) {
+    mpfr_set_ui(out, 0, MPFR_RNDN);
+    mpfr_t limb;
+    mpfr_init2(limb, 64);
+    for (int i = 0; i < N; ++i) {
+        mpfr_set_ui(limb, x.Limbs[i], MPFR_RNDN);
+        mpfr_mul_2si(limb, limb, x.Exponent - 64 * (i + 1), MPFR_RNDN);
+        mpfr_add(out, out, limb, MPFR_RNDN);
+    }
+    if (x.Negative) mpfr_neg(out, out, MPFR_RNDN);
+    mpfr_clear(limb);
+}
+
+// The accurate paths' pieces with 256 bits within the bounds the rounding
+// decisions rest on (TrigWide.hpp): the reduction within 4 ulp_N of the
+// remainder, the cosine within 2^16 ulp_N for |y| <= pi, the sine within
+// 2^16 ulp_N of itself for |y| <= pi/2, ulp_N = 2^-255.
+TEST(TrigWide, ReductionSineAndCosineWithinTheirBounds) {
+    constexpr int Bits = 20000;
+    mpfr_t halfPi, quotient, multiple, remainder, value, exact, difference;
+    mpfr_inits2(Bits, halfPi, quotient, multiple, remainder, value, exact, difference, (mpfr_ptr)0);
+    mpfr_const_pi(halfPi, MPFR_RNDN);
+    mpfr_div_2ui(halfPi, halfPi, 1, MPFR_RNDN);
+    auto log2Of = [&](mpfr_t x) {
+        return mpfr_zero_p(x) ? -9999.0 : static_cast<double>(mpfr_get_exp(x)) - 1;
+    };
+    double worstReduction = -9999, worstSine = -9999, worstCosine = -9999;
+    auto reduce = [&](Extended x) {
+        const internal::WideReduced<4> y = internal::ReduceWide<4>(x);
+        mpfr_set_ld(quotient, testing::Wide(x), MPFR_RNDN);
+        mpfr_div(quotient, quotient, halfPi, MPFR_RNDN);
+        mpfr_round(multiple, quotient);
+        mpfr_set_ld(remainder, testing::Wide(x), MPFR_RNDN);
+        mpfr_fms(remainder, multiple, halfPi, remainder, MPFR_RNDN);
+        mpfr_neg(remainder, remainder, MPFR_RNDN);
+        mpfr_fmod_ui(multiple, multiple, 4, MPFR_RNDN);
+        EXPECT_EQ(y.Quadrant, (mpfr_get_si(multiple, MPFR_RNDN) + 4) % 4) << static_cast<double>(x);
+        ToMpfr(y.Angle, value);
+        mpfr_sub(difference, value, remainder, MPFR_RNDN);
+        mpfr_div(difference, difference, remainder, MPFR_RNDN);
+        worstReduction = std::max(worstReduction, log2Of(difference));
+    };
+    for (const Extended x : NearestToMultiples) reduce(x);
+    Arguments arguments(19);
+    for (long i = 0; i < 300 * Scale(); ++i) reduce(arguments.Spread(0, 16384));
+    for (long i = 0; i < 300 * Scale(); ++i) {
+        const Extended y = i % 4 == 0 ? arguments.Sign() * arguments.Spread(-80, 0)
+                                      : arguments.Uniform(-0xc.90fdaa22168c235p-2_X,
+                                                          0xc.90fdaa22168c235p-2_X);
+        internal::WideNumber<4> sine, cosine;
+        internal::WideSineCosine(internal::WideFromExtended<4>(y), sine, cosine);
+        mpfr_set_ld(value, testing::Wide(y), MPFR_RNDN);
+        mpfr_cos(exact, value, MPFR_RNDN);
+        ToMpfr(cosine, difference);
+        mpfr_sub(difference, difference, exact, MPFR_RNDN);
+        worstCosine = std::max(worstCosine, log2Of(difference));
+        if (host::fabs(y) <= 0xc.90fdaa22168c235p-3_X) {
+            mpfr_sin(exact, value, MPFR_RNDN);
+            ToMpfr(sine, difference);
+            mpfr_sub(difference, difference, exact, MPFR_RNDN);
+            mpfr_div(difference, difference, exact, MPFR_RNDN);
+            worstSine = std::max(worstSine, log2Of(difference));
+        }
+    }
+    std::printf("256 bits: reduction within 2^%.0f, sine within 2^%.0f, cosine within 2^%.0f\n",
+                worstReduction, worstSine, worstCosine);
+    EXPECT_LE(worstReduction, -255 + 2);
+    EXPECT_LE(worstSine, -255 + internal::SeriesErrorBits);
+    EXPECT_LE(worstCosine, -255 + internal::SeriesErrorBits);
+    mpfr_clears(halfPi, quotient, multiple, remainder, value, exact, difference, (mpfr_ptr)0);
+}
+
 // Every entry of the generated tables is what MPFR gives.
 TEST(GeneratedTables, MatchMpfr) {
     for (int k = 0; k < internal::SineCosineEntries; ++k) {
@@ -344,6 +488,17 @@ TEST(GeneratedTables, MatchMpfr) {
         Big cosineHigh(entry.CosineHigh);
         mpfr_sub(cosine.Value, cosine.Value, cosineHigh.Value, MPFR_RNDN);
         EXPECT_EQ(entry.CosineLow, mpfr_get_d(cosine.Value, MPFR_RNDN));
+        // The halves: 32 bits, nearest, and the exact rest.
+        for (const auto& [whole, half, tail] :
+             {std::tuple{entry.SineHigh, entry.SineHalf, entry.SineTail},
+              std::tuple{entry.CosineHigh, entry.CosineHalf, entry.CosineTail}}) {
+            mpfr_t rounded;
+            mpfr_init2(rounded, 32);
+            mpfr_set_ld(rounded, testing::Wide(whole), MPFR_RNDN);
+            EXPECT_EQ(half, ToExtended(rounded, MPFR_RNDN));
+            EXPECT_EQ(whole - half, static_cast<Extended>(tail));
+            mpfr_clear(rounded);
+        }
     }
     // The first guess's Taylor coefficients: c_0 is arcsin(j/64), and the
     // polynomial matches arcsin a hair away (a central difference would
@@ -388,6 +543,20 @@ TEST(GeneratedTables, MatchMpfr) {
             std::memcpy(&mantissa, &internal::HalfPiParts[i], sizeof mantissa);
             EXPECT_EQ(mantissa & ((std::uint64_t{1} << 24) - 1), 0u) << "part " << i;
         }
+    }
+    // pi/4, word by word.
+    {
+        mpfr_t fraction, whole;
+        mpfr_inits2(internal::QuarterPiWords * 64 + 128, fraction, whole, (mpfr_ptr)0);
+        mpfr_const_pi(fraction, MPFR_RNDN);
+        mpfr_div_2ui(fraction, fraction, 2, MPFR_RNDN);
+        for (int i = 0; i < internal::QuarterPiWords; ++i) {
+            mpfr_mul_2ui(fraction, fraction, 64, MPFR_RNDN);
+            mpfr_floor(whole, fraction);
+            mpfr_sub(fraction, fraction, whole, MPFR_RNDN);
+            ASSERT_EQ(internal::QuarterPiBits[i], mpfr_get_ui(whole, MPFR_RNDN)) << "word " << i;
+        }
+        mpfr_clears(fraction, whole, (mpfr_ptr)0);
     }
     // The bits of 2/pi, word by word.
     {

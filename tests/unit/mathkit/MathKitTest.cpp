@@ -413,6 +413,32 @@ TEST(Hypotenuse, KnownValues) {
     EXPECT_LE(Ulps(Hypotenuse(1, 1), 1.41421356237309504880168872420969808_X), 4);
 }
 
+// Whole legs m^2 - n^2 and 2mn below 2^64 whose hypotenuse m^2 + n^2 is an
+// odd number of 65 bits: exactly half way between two Extended numbers,
+// it rounds to the even one, at every scale down to the bottom of the
+// normal numbers.
+TEST(Hypotenuse, HalfWayResultsRoundToEven) {
+    struct Case {
+        Extended A, B, Expected;  // Expected: the even neighbour of the exact m^2 + n^2
+    };
+    const Case cases[] = {
+        {0xec9050f80afd48fdp0_X, 0xf84145caff49eb94p0_X, 0x156eb12f4f8b360c4p0_X},
+        {0xfa55e7853f8f7a1fp0_X, 0xff4f7bdfcef9c020p0_X, 0x1659024535ae2c7e0p0_X},
+        {0xe3be64075d76231fp0_X, 0xb64827f7d01bad48p0_X, 0x123b5633fceff7100p0_X},
+        {0xef6ea24593b0f5a3p0_X, 0xef02b08dd65c1924p0_X, 0x1524f6877be2657e4p0_X},
+        {0xf7f0653d73755f1dp0_X, 0x7c744ea459d960e4p0_X, 0x1156be2bb873891a4p0_X},
+        {0xf262e2ff66a15253p0_X, 0xaf14317c3896239cp0_X, 0x12b012a36aa4cabb4p0_X},
+    };
+    for (const Case& c : cases) {
+        for (const int scale : {0, -5000, 4000, -16445}) {
+            SCOPED_TRACE(scale);
+            const Extended a = host::ldexp(c.A, scale), b = host::ldexp(c.B, scale);
+            EXPECT_EQ(Hypotenuse(a, b), host::ldexp(c.Expected, scale));
+            EXPECT_EQ(Hypotenuse(-b, a), host::ldexp(c.Expected, scale));
+        }
+    }
+}
+
 TEST(Factorial, KnownValues) {
     struct Case {
         std::int32_t N;
@@ -469,7 +495,9 @@ TEST(MathKitDeathTest, OverflowStopsWith205) {
 TEST(MathKitDeathTest, NotANumberStopsWith207) {
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     const Extended infinity = std::numeric_limits<Extended>::infinity();
-    const Extended unnormal = calculex::FromBits(0x4000000000000000ull, 0x3fff);
+    Extended unnormal = 0;
+    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xff, 0x3f};
+    std::memcpy(&unnormal, bytes, sizeof bytes);
     for (const Extended x : {nan, unnormal}) {
         EXPECT_RUNTIME_STOP(ArcCos(x), 207);
         EXPECT_RUNTIME_STOP(ArcSin(x), 207);
@@ -500,6 +528,11 @@ TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
             const Extended infinity = std::numeric_limits<Extended>::infinity();
             if (ArcCos(infinity) != -1000 || ArcSin(-infinity) != -1000) std::exit(1);
             if (Hypotenuse(infinity, 1) != infinity || Hypotenuse(3, -infinity) != infinity)
+                std::exit(1);
+            // An infinite side gives infinity whatever the other, even one
+            // whose square would overflow.
+            if (Hypotenuse(std::numeric_limits<Extended>::max(), infinity) != infinity ||
+                Hypotenuse(-infinity, -std::numeric_limits<Extended>::max()) != infinity)
                 std::exit(1);
             sink = Hypotenuse(0xf.fffffffffffffffp+8188_X, 1) +
                    Hypotenuse(0xb.504f333f9de6483p+8188_X, 0xb.504f333f9de6483p+8188_X);

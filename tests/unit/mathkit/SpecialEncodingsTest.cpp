@@ -155,6 +155,20 @@ TEST(SpecialEncodings, Hypotenuse) {
                        {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact, 3},
                        {"largest", Largest, 205, Value::Exact, Infinity}}),
           [](const Extended& x) { return Hypotenuse(x, 3); });
+    // Beside an infinite side, every number gives infinity: the largest
+    // too, whose square alone would stop the program.
+    Check("Hypotenuse with +inf",
+          AnyNaNStops({{"largest", Largest, 0, Value::Exact, Infinity},
+                       {"-largest", -Largest, 0, Value::Exact, Infinity},
+                       {"+inf", Infinity, 0, Value::Exact, Infinity},
+                       {"denormal", LargestDenormal, 0, Value::Exact, Infinity}}),
+          [](const Extended& x) { return Hypotenuse(x, Infinity); });
+    // Beside the largest, whose square overflows: a side that is no number
+    // stops with 207 all the same, before any square; a number, with 205.
+    Check("Hypotenuse with the largest",
+          AnyNaNStops({{"3", 3, 205, Value::Exact, Infinity},
+                       {"-inf", -Infinity, 0, Value::Exact, Infinity}}),
+          [](const Extended& x) { return Hypotenuse(Largest, x); });
 }
 
 TEST(SpecialEncodings, CommonLog) {

@@ -113,5 +113,36 @@ TEST(CharacterSet, TheLocaleNamesItsSet) {
     }
 }
 
+// Names as the installer shows them: each character the PC has as its code,
+// the rest as "?"; the bytes of a character never as several glyphs.
+TEST(CharacterSet, NamesBecomeCodePage437WithAStandInForWhatItLacks) {
+    struct Case {
+        const char* Name;
+        std::string_view Text;
+        std::string_view Codes;
+    } cases[] = {
+        {"UTF-8", "caf\xc3\xa9 \xc3\xbc", "caf\x82 \x81"},  // café ü
+        {"UTF-8",
+         "Stra\xc3\x9f"
+         "e 20\xc2\xb0"
+         "C \xce\xa3",
+         "Stra\xe1"
+         "e 20\xf8"
+         "C \xe4"},
+        {"UTF-8", "cafe\xcc\x81 u\xcc\x88", "caf\x82 \x81"},  // written decomposed
+        {"UTF-8", "x\xcc\x81", "x"},                          // no such letter: the accent goes
+        {"UTF-8", "\xe2\x82\xacuro \xe6\x97\xa5", "?uro ?"},  // € and a CJK character
+        {"UTF-8", "a\nb\x07\x7f", "a?b??"},                   // control characters
+        {"UTF-8", "\xc3(\xff\xe2\x82", "?(???"},              // not UTF-8 at all
+        {"UTF-8", "\xc0\xaf", "??"},                          // an overlong "/"
+        {"ISO-8859-1", "caf\xe9 \xfc", "caf\x82 \x81"},
+        {"ISO-8859-1", "\xa4\x85", "??"},  // ¤, and a C1 control
+        {"ANSI_X3.4-1968", "caf\xc3\xa9", "caf??"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PcText(c.Text, c.Name), c.Codes) << c.Name << " " << c.Text;
+    }
+}
+
 }  // namespace
 }  // namespace calculex::terminal

@@ -322,6 +322,58 @@ TEST(KeyDecoder, NothingOfAControlStringOrReportIsTyped) {
     for (const Case& c : cases) ExpectKeys(c);
 }
 
+// The two replies the host asks for are kept for it, however the reads cut
+// them, and are no keys either.
+TEST(KeyDecoder, DeviceAttributesAndModeStatesAreKeptForTheHost) {
+    using Kind = TerminalReply::Kind;
+    const std::string_view bytes = "\x1b[?2026;2$yx\x1b[?1036;0$y\x9b?62;22cy\x1b[4;2$y";
+    for (std::size_t split = 0; split <= bytes.size(); ++split) {
+        KeyDecoder decoder;
+        decoder.Characters.Utf8 = false;  // 0x9B is the 8-bit CSI
+        decoder.Characters.HighBytes.fill(InputCharacters::C1Control);
+        std::vector<KeyEvent> events = DecodeKeys(decoder, bytes.substr(0, split), 0);
+        Append(events, DecodeKeys(decoder, bytes.substr(split), 0));
+        EXPECT_EQ(Show(events), "120 121") << split;
+        const std::vector<TerminalReply> expected = {
+            {Kind::ModeState, 2026, 2},
+            {Kind::ModeState, 1036, 0},
+            {Kind::DeviceAttributes, 0, 0},
+        };
+        EXPECT_EQ(decoder.Replies, expected) << split;  // the ANSI mode report is not one
+    }
+}
+
+// What KeyPressed can know of bytes that have begun to arrive.
+TEST(KeyDecoder, PendingBytesMayStillBeAKeyOrCannotBe) {
+    const struct {
+        std::string_view Bytes;
+        bool MayBeKey;
+    } cases[] = {
+        {"\x1b", true},                                    // Esc, or Alt with a key
+        {"\x1b[", true},                                   // Alt-[, or a cursor key
+        {"\x1b[1;5", true},                                // Ctrl with a cursor key
+        {"\x1b[20", true},                                 // F9, or a paste mark
+        {"\x1bO", true},                                   // Alt-O, or an SS3 key
+        {"\x1b]", true},                                   // Alt-]
+        {"\x1b\x1b[", true},                               // Alt with a cursor key
+        {"\xc3", true},                                    // the start of a character
+        {"\x1b]0;title", false},                           // a control string
+        {"\x1bP1$r", false},     {"\x1b[<0;10", false},    // a mouse report
+        {"\x1b[M ", false},      {"\x1b[?2026;2", false},  // a reply
+        {"\x1b[4;2$", false},    {"\x1b\x1b[<0", true},    // the first Esc is the Esc key
+        {"\xc2\x9d", false},                               // an 8-bit OSC in its UTF-8 form
+    };
+    for (const auto& c : cases) {
+        KeyDecoder decoder;
+        DecodeKeys(decoder, c.Bytes, 0);
+        EXPECT_EQ(PendingMayBeKey(decoder), c.MayBeKey) << Printable(c.Bytes);
+    }
+    KeyDecoder decoder;
+    EXPECT_FALSE(PendingMayBeKey(decoder));
+    DecodeKeys(decoder, "\x1b]" + std::string(100, 'x'), 0);  // skipped as it comes
+    EXPECT_FALSE(PendingMayBeKey(decoder));
+}
+
 // A single-byte character set: its letters are typed characters, the bytes
 // it leaves as C1 controls introduce sequences, in the locale's way.
 TEST(KeyDecoder, ASingleByteCharacterSetReadsItsOwnBytes) {

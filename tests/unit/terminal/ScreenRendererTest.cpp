@@ -81,12 +81,21 @@ TEST(ScreenRenderer, WritesOnlyTheChangedCells) {
     EXPECT_EQ(RenderScreen(picture, image, {}), "\bN");
 }
 
-TEST(ScreenRenderer, AfterTheLastColumnTheCursorIsPlacedAnew) {
+// After the last column the terminal waits to wrap: the column is lost,
+// the row is not.
+TEST(ScreenRenderer, AfterTheLastColumnTheRowIsFoundAgainFromItsStart) {
     ScreenImage image = Filled(0x07, false);
     TerminalPicture picture = Showing(image);
     Put(image, 80, 3, 'x', 0x07);
     Put(image, 1, 4, 'y', 0x07);
-    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[3;80Hx\x1b[4;1Hy");
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[3;80Hx\r\ny");
+    Put(image, 80, 4, 'z', 0x07);
+    Put(image, 70, 4, 'w', 0x07);
+    Put(image, 71, 4, 'v', 0x07);
+    // Row by row: 70 and 71 first, then 80; then back along the row.
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[68Cwv\x1b[8Cz");
+    Put(image, 79, 4, 'u', 0x07);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[79Gu");
 }
 
 TEST(ScreenRenderer, ColoursMapFromThePcPaletteToTheTerminals) {
@@ -187,22 +196,76 @@ TEST(ScreenRenderer, AnUnknownPictureIsDrawnWhole) {
 
 // The welcome banner's slide, drawn step by step as the console shows it:
 // each step writes the letter one column further left and blanks the copy
-// to its right.
-TEST(ScreenRenderer, TheBannerSlideCostsAFewBytesAStep) {
+// to its right. Returns the bytes per step; the picture must end as the
+// image.
+double BannerSlideBytesPerStep(const TerminalDescription& terminal, TerminalSize size) {
     ScreenImage image = Filled(0x1E, false);
-    TerminalPicture picture = Showing(image);
+    TerminalPicture picture;
+    terminal::RenderScreen(terminal, picture, image, size);
     std::size_t bytes = 0;
     int steps = 0;
     for (int target = 10; target <= 28; target += 2) {
         for (int x = 80; x >= target; --x) {
             Put(image, x, 5, 'H', 0x1F);
             for (int column = x + 1; column <= 80; ++column) Put(image, column, 5, ' ', 0x1F);
-            bytes += RenderScreen(picture, image, {}).size();
+            bytes += terminal::RenderScreen(terminal, picture, image, size).size();
             ++steps;
         }
     }
     EXPECT_EQ(steps, 620);
-    EXPECT_LT(bytes / steps, 10u);
+    for (int column = 1; column <= 80; ++column)
+        EXPECT_EQ(picture.Shown.Cells[4][column - 1], image.Cells[4][column - 1]) << column;
+    return static_cast<double>(bytes) / steps;
+}
+
+// Three backspaces, the letter and a blank are the least a step costs in
+// plain writes; deleting the character before the letter (dch1) moves it
+// in four bytes, where erased cells take the background in force and the
+// row ends at the screen's edge.
+TEST(ScreenRenderer, TheBannerSlideDeletesACharacterAStepWhereThatDrawsRight) {
+    EXPECT_LT(BannerSlideBytesPerStep(Xterm(), {}), 4.2);
+    TerminalDescription noBackgroundErase = Xterm();
+    noBackgroundErase.BackColourErase = false;
+    const double plain = BannerSlideBytesPerStep(noBackgroundErase, {});
+    EXPECT_GE(plain, 5.0);
+    EXPECT_LT(plain, 5.12);
+    // On a wider terminal the row goes on past column 80.
+    EXPECT_EQ(BannerSlideBytesPerStep(Xterm(), {100, 25}), plain);
+}
+
+// A character rubbed out at the end of a typed line could be deleted too;
+// the blank written over it is cheaper, and the next character goes where
+// that blank left the cursor.
+TEST(ScreenRenderer, ACharacterRubbedOutIsWrittenOverWhereThatIsCheaper) {
+    ScreenImage image = Filled(0x1E, false);
+    TerminalPicture picture = Showing(image);
+    Put(image, 10, 1, '7', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[1;10H7");
+    Put(image, 10, 1, ' ', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\b ");
+    Put(image, 10, 1, '5', 0x1E);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\b5");
+}
+
+TEST(ScreenRenderer, ADeletionBringsInABlankOfTheRowsBackground) {
+    ScreenImage image = Filled(0x1E, false);
+    for (int column = 1; column <= 80; ++column) Put(image, column, 5, ' ', 0x1F);
+    Put(image, 79, 5, 'H', 0x1F);
+    TerminalPicture picture = Showing(image);
+    Put(image, 78, 5, 'H', 0x1F);
+    Put(image, 79, 5, ' ', 0x1F);
+    // The yellow on blue in force erases in blue.
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\x1b[5;78H\x1b[P");
+    // A blank of another background: that background first.
+    Put(image, 77, 5, 'H', 0x1F);
+    Put(image, 78, 5, ' ', 0x1F);
+    Put(image, 80, 5, ' ', 0x2F);
+    EXPECT_EQ(RenderScreen(picture, image, {}), "\b\x1b[97;42m\x1b[P");
+    // A character brought in is no erased cell.
+    Put(image, 76, 5, 'H', 0x1F);
+    Put(image, 77, 5, ' ', 0x1F);
+    Put(image, 80, 5, 'x', 0x1F);
+    EXPECT_EQ(RenderScreen(picture, image, {}).find("\x1b[P"), std::string::npos);
 }
 
 }  // namespace

@@ -104,6 +104,68 @@ TEST(Terminfo, EachTerminalIsDescribedAsItsEntrySays) {
     EXPECT_EQ(noBlink.WrapOff, "");
 
     EXPECT_EQ(Describe("xterm-256color", true).Colours, Palette::Monochrome);  // NO_COLOR
+
+    // What the programs take over and give back, and how they draw a slide.
+    EXPECT_EQ(xterm.EnterFullScreen, "\x1b[?1049h\x1b[22;0;0t");
+    EXPECT_EQ(xterm.LeaveFullScreen, "\x1b[?1049l\x1b[23;0;0t");
+    EXPECT_EQ(xterm.DeleteCharacter, "\x1b[P");
+    EXPECT_TRUE(xterm.BackColourErase);
+    EXPECT_EQ(xterm.ColumnTo[78], "\x1b[79G");
+    const TerminalDescription tmux = Describe("tmux-256color");
+    EXPECT_FALSE(tmux.BackColourErase);
+    EXPECT_EQ(tmux.EnterFullScreen, "\x1b[?1049h");
+    EXPECT_EQ(linux.EnterFullScreen, "");  // the console has no second screen
+    EXPECT_EQ(vt100.ColumnTo.size(), 0u);
+}
+
+// A direct-colour terminal (RGB) takes each PC colour as its 24-bit value,
+// in its own form of the SGR sequence; the values below 8 are its palette's
+// in these entries, so black is the terminal's own.
+TEST(Terminfo, DirectColourTerminalsGetThePcPaletteAsTwentyFourBitValues) {
+    struct Case {
+        const char* Term;
+        int Colour;
+        std::string_view Foreground, Background;
+    } cases[] = {
+        {"xterm-direct", 14, "\x1b[38:2::255:255:85m", "\x1b[48:2::255:255:85m"},
+        {"xterm-direct", 1, "\x1b[38:2::0:0:170m", "\x1b[48:2::0:0:170m"},
+        {"xterm-direct", 11, "\x1b[38:2::85:255:255m", "\x1b[48:2::85:255:255m"},
+        {"xterm-direct", 6, "\x1b[38:2::170:85:0m", "\x1b[48:2::170:85:0m"},
+        {"xterm-direct", 0, "\x1b[30m", "\x1b[40m"},
+        {"konsole-direct", 15, "\x1b[38;2;255;255;255m", "\x1b[48;2;255;255;255m"},
+        {"konsole-direct", 8, "\x1b[38;2;85;85;85m", "\x1b[48;2;85;85;85m"},
+        {"vte-direct", 1, "\x1b[38;2;0;0;170m", "\x1b[48;2;0;0;170m"},
+        {"st-direct", 14, "\x1b[38;2;255;255;85m", "\x1b[48;2;255;255;85m"},
+        {"alacritty-direct", 12, "\x1b[38;2;255;85;85m", "\x1b[48;2;255;85;85m"},
+        // 5 bits each: yellow is 31, 31, 10
+        {"calculex-rgb15", 14, "\x1b[38;5;32746m", "\x1b[48;5;32746m"},
+    };
+    for (const Case& c : cases) {
+        const TerminalDescription terminal = Describe(c.Term);
+        EXPECT_TRUE(terminal.DirectColour) << c.Term;
+        EXPECT_EQ(terminal.Colours, Palette::Colours16) << c.Term;
+        EXPECT_EQ(terminal.Foreground[c.Colour], c.Foreground) << c.Term << " " << c.Colour;
+        EXPECT_EQ(terminal.Background[c.Colour], c.Background) << c.Term << " " << c.Colour;
+    }
+    for (int colour = 1; colour < 16; ++colour) {
+        const std::uint32_t rgb = PcColourRgb(colour);
+        const std::string value = std::to_string(rgb >> 16) + ";" +
+                                  std::to_string((rgb >> 8) & 0xFF) + ";" +
+                                  std::to_string(rgb & 0xFF);
+        EXPECT_EQ(Describe("konsole-direct").Foreground[colour], "\x1b[38;2;" + value + "m");
+    }
+    // Yellow on blue, the menu's colours: in one sequence with ";", in
+    // sequences of their own with ":", which xterm misreads in one.
+    const TerminalDescription xterm = Describe("xterm-direct");
+    EXPECT_TRUE(xterm.AnsiAttributes);
+    EXPECT_EQ(LookChange(xterm, std::nullopt, LookOf(xterm, 0x94)),
+              "\x1b[0;5m\x1b[38:2::170:0:0m\x1b[48:2::0:0:170m");
+    EXPECT_EQ(LookChange(xterm, LookOf(xterm, 0x94), LookOf(xterm, 0x1E)),
+              "\x1b[25m\x1b[38:2::255:255:85m");
+    const TerminalDescription konsole = Describe("konsole-direct");
+    EXPECT_EQ(LookChange(konsole, std::nullopt, LookOf(konsole, 0x1E)),
+              "\x1b[0;38;2;255;255;85;48;2;0;0;170m");
+    EXPECT_FALSE(Describe("xterm-256color").DirectColour);
 }
 
 // The attribute bytes the programs use, and those of the monochrome

@@ -2,8 +2,9 @@
 #pragma once
 // Hyperbolic cosine, sine and tangent, the hypotenuse and the factorial.
 // Measured against 256-bit arithmetic over their whole domains: at most
-// 0.503 (HypCos, HypSin), 0.501 (HypTan), 0.500 (Hypotenuse, where the
-// squares are normal) and 0.5 (Factorial) units in the last place.
+// 0.503 (HypCos, HypSin) and 0.501 (HypTan) units in the last place.
+// Hypotenuse and Factorial are correctly rounded (the nearest Extended,
+// ties to even) wherever they return a value.
 
 #include <cstdint>
 
@@ -23,20 +24,30 @@ Extended HypCos(const Extended& x);
 Extended HypSin(const Extended& x);
 Extended HypTan(const Extended& x);
 
-// The square root of a*a + b*b, without scaling: stops the program with
-// the overflow stop (205) when a square or their sum overflows (so for
-// 8E2465 and 8E2465), and with the invalid-operation stop (207) for a NaN
-// or an encoding the FPU does not take as a number; an infinite side gives
-// infinity. Squares below the normal numbers (sides below about
-// 1.8E-2466) lose digits, below about 4.3E-2476 they are 0. Where the
-// squares are normal, within 0.500 units in the last place (measured
-// against MPFR, 2.9 million pairs); a call takes about 1.2 times hypotl's
-// time.
+// The square root of a*a + b*b, correctly rounded. The squares and
+// their sum are formed first as they stand, without scaling, so a square
+// or their sum that overflows stops the program with the overflow stop
+// (205; so for 8E2465 and 8E2465, and for sides above about 1.09E2466);
+// a NaN or an encoding the FPU does not take as a number stops it with
+// the invalid-operation stop (207); an infinite side gives infinity,
+// whatever the other side. Every other pair gets its hypotenuse rounded
+// once, squares below the normal numbers included (there the plain
+// formula loses digits, which exact scaling finds again), and results
+// exactly half way between two Extended numbers (whole legs whose
+// hypotenuse has 65 bits) rounded to the even one. Measured against MPFR:
+// not one misrounded result over 21 million pairs at every magnitude,
+// legs alike and far apart, next to the largest sides and with squares
+// below the normal numbers, nor on the published hard cases. A call takes
+// about 0.9 of hypotl's time on sides alike and at every magnitude, 0.8
+// for two denormal sides, and 5 times it (287 ns) where the result lies
+// exactly half way between two Extended numbers: there the last bit comes
+// from the exact residual (bench/README.md).
 Extended Hypotenuse(const Extended& a, const Extended& b);
 
 // n! as an Extended, the exact factorial rounded to the nearest (every
 // one checked against MPFR), from a table: 1 for n below 2 (down to
 // -2147483648), -1000 for n above 1700. Refuses nothing else, stops never.
+// A call takes a few nanoseconds, far below tgammal's (bench/README.md).
 Extended Factorial(const std::int32_t& n);
 
 }  // namespace calculex::mathkit

@@ -3,14 +3,22 @@
 // Inverse cosine and sine, found by the secant method on the cosine and
 // sine, and the tangent as their quotient, all on the kit's own sine and
 // cosine (no C library and no change of the control word: the traps cost
-// nothing). Measured against 256-bit MPFR over every accepted argument and
-// the stretches where a careless method loses digits, about 3 million
-// arguments each (tests/README.md): at most 0.510 units in the last place
-// for ArcCos, 0.515 for ArcSin, 0.518 for Tangent, the Extended numbers
-// nearest to multiples of pi/2 at every exponent included. With the traps
-// on, a call takes about 1.4 (ArcCos), 1.9 (ArcSin; 2.0 from 0.85 on) and
-// 0.6 (Tangent; 0.8 from 2^23 on) times the C library's acosl, asinl and tanl on the same
-// arguments (bench/README.md).
+// nothing). Each result is the correctly rounded Extended (the nearest,
+// ties to even) of the exact value: a fast path whose error bound is
+// proved (the sources' Error blocks), a rounding test on that bound, and
+// for the few arguments it leaves open (about one in 3,000) the last bit
+// decided in long binary numbers. Measured against MPFR: not one
+// misrounded result over 24 million arguments of ArcCos, 22 million of
+// ArcSin and 23 million of Tangent (every accepted argument and the
+// stretches where a careless method loses digits: next to the refused
+// bands, near 1, tiny arguments, the changes of form, the Extended numbers
+// nearest to multiples of pi/2 and their neighbours; tests/README.md) nor
+// on the table of hard cases, ArcCos(0xf.850a52c28c80a76p-4) included.
+// With the traps on, a call takes about 1.5 (ArcCos; 1.0 to 1.3 from 0.5
+// on), 2.0 to 2.1 (ArcSin; 2.1 to 2.4 from 0.85 on, 3.0 from 0.99 on) and
+// 1.0 (Tangent on -10..10, near the poles and from 2^23 on; 1.6 within one
+// period) times the C library's acosl, asinl and tanl on the same
+// arguments, pinned medians of three runs (bench/README.md).
 
 #include "calculex/Extended.hpp"
 
