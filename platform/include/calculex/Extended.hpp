@@ -38,6 +38,15 @@
 #endif
 #endif
 
+// The software type's out-of-line functions and state are part of the
+// libraries' interface only where Extended is that type; with the x87 they
+// serve the tests alone.
+#if CALCULEX_SOFT_EXTENDED
+#define CALCULEX_SOFT_VISIBILITY gnu::visibility("default")
+#else
+#define CALCULEX_SOFT_VISIBILITY gnu::visibility("hidden")
+#endif
+
 namespace calculex {
 
 // The fields of an Extended's encoding.
@@ -67,7 +76,7 @@ struct FloatingState {
     std::uint16_t Control = 0x037F;
     std::uint16_t Flags = 0;
 };
-[[gnu::visibility("default")]] extern FloatingState State;
+[[CALCULEX_SOFT_VISIBILITY]] extern FloatingState State;
 
 class Extended;
 
@@ -842,38 +851,38 @@ constexpr std::int64_t TruncateStore(Extended x, unsigned& flags) {
 // result's size, takes off the inline path, and the raising of its
 // exceptions. Each records the flags, and an unmasked one stops the
 // program at the caller's code.
-[[gnu::visibility("default"), gnu::noinline]] Extended MultiplySlow(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended DivideSlow(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended SquareRootSlow(Extended a);
-[[gnu::visibility("default"), gnu::noinline]] int CompareSlow(Extended a, Extended b,
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended MultiplySlow(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended DivideSlow(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended SquareRootSlow(Extended a);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] int CompareSlow(Extended a, Extended b,
                                                               bool signalling);
 // The four operations off the inline code: the inline paths first
 // (internal::AddNormal and the like), the slow ones when those cannot.
-[[gnu::visibility("default"), gnu::noinline]] Extended Sum(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended Difference(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended Product(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended Quotient(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended Sum(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended Difference(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended Product(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended Quotient(Extended a, Extended b);
 // The same for operands that the optimizer knows (see Folded): only a
 // flag that would stop the program is raised, as the x87 build leaves only
 // such operations to run.
-[[gnu::visibility("default"), gnu::noinline]] Extended AddKnown(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended SubtractKnown(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended MultiplyKnown(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] Extended DivideKnown(Extended a, Extended b);
-[[gnu::visibility("default"), gnu::noinline]] int CompareKnown(Extended a, Extended b,
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended AddKnown(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended SubtractKnown(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended MultiplyKnown(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] Extended DivideKnown(Extended a, Extended b);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] int CompareKnown(Extended a, Extended b,
                                                                bool signalling);
 // Extended to double off the inline path; known: as for the operations above.
-[[gnu::visibility("default"), gnu::noinline]] double ToDoubleSlow(Extended a, bool known);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] double ToDoubleSlow(Extended a, bool known);
 // Records flags raised inline (the denormal and NaN cases of the
 // conversions): the caller's address is where an unmasked one stops.
-[[gnu::visibility("default"), gnu::noinline]] void RaiseFlags(unsigned flags);
+[[CALCULEX_SOFT_VISIBILITY, gnu::noinline]] void RaiseFlags(unsigned flags);
 // Records an operation's flags (with the tiny mark) and stops at an
 // unmasked one, naming address as the stop's location.
-[[gnu::visibility("default")]] void Raise(unsigned flags, const void* address);
+[[CALCULEX_SOFT_VISIBILITY]] void Raise(unsigned flags, const void* address);
 // Stops at a flag that the control word leaves unmasked.
-[[gnu::visibility("default")]] void RaisePendingAt(const void* address);
+[[CALCULEX_SOFT_VISIBILITY]] void RaisePendingAt(const void* address);
 // Stops the program for the unmasked exceptions given, as the trap does.
-[[gnu::visibility("default"), noreturn]] void Stop(unsigned unmasked, const void* address);
+[[CALCULEX_SOFT_VISIBILITY, noreturn]] void Stop(unsigned unmasked, const void* address);
 
 namespace internal {
 

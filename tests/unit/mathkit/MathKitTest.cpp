@@ -495,9 +495,7 @@ TEST(MathKitDeathTest, OverflowStopsWith205) {
 TEST(MathKitDeathTest, NotANumberStopsWith207) {
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     const Extended infinity = std::numeric_limits<Extended>::infinity();
-    Extended unnormal = 0;
-    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xff, 0x3f};
-    std::memcpy(&unnormal, bytes, sizeof bytes);
+    const Extended unnormal = calculex::FromBits(0x4000000000000000ull, 0x3fff);
     for (const Extended x : {nan, unnormal}) {
         EXPECT_RUNTIME_STOP(ArcCos(x), 207);
         EXPECT_RUNTIME_STOP(ArcSin(x), 207);
