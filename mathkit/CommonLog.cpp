@@ -52,7 +52,7 @@ namespace internal {
 namespace {
 
 // Iterates within this of the estimate take the short series for 10^(t - e).
-constexpr Extended NearLimit = 0x1p-18L;
+constexpr Extended NearLimit = 0x1p-18_X;
 // Beyond this e^w lies outside the range of Extended.
 constexpr Extended FarLimit = 11000;
 
@@ -80,7 +80,7 @@ constexpr Extended FarLimit = 11000;
 [[gnu::noinline, gnu::cold]] Extended FarResidual(const Extended& x, Extended t) {
     const LnParts logarithm = LnKernelParts(x);
     const DoubleLength w = Exponent(logarithm, t);
-    if (Abs(w.High) <= 0x1p-8L) {
+    if (Abs(w.High) <= 0x1p-8_X) {
         const DoubleLength growth = ExpMinusOne(w);
         return (logarithm.U - growth.High) + (logarithm.URest - growth.Low);
     }
@@ -114,9 +114,9 @@ namespace {
 // that neighbour and the test runs again; a value within the bound of a
 // midpoint goes to the accurate path.
 
-constexpr Extended FarError = 0x1p-94L;
-constexpr Extended NearError = 0x1p-81L;
-constexpr Extended EstimateNearError = 0x1p-62L;
+constexpr Extended FarError = 0x1p-94_X;
+constexpr Extended NearError = 0x1p-81_X;
+constexpr Extended EstimateNearError = 0x1p-62_X;
 
 // log10 x in long numbers: ln x (ExpLogWide.hpp, within 2^(6 - 64N) of
 // it) times 1/ln 10 (truncated, 2^(1 - 64N)), the product within
@@ -156,7 +156,7 @@ WideValue<N> WideCommonLog(const Extended& x) {
         const ExactResult product = ExactProduct(root, LnTenHigh);
         const Extended centre = (logarithm.High - product.Rounded) +
                                 ((logarithm.Low - product.Error) - root * LnTenLow);
-        const Extended bound = logBound + 0x1p-57L * half + 0x1p-100L * Abs(root);
+        const Extended bound = logBound + 0x1p-57_X * half + 0x1p-100_X * Abs(root);
         const Extended above = centre - up * LnTenHigh;
         const Extended below = centre + down * LnTenHigh;
         if (above < -bound && below > bound) return root;
@@ -209,8 +209,8 @@ SecantResult CommonLogSearch(const Extended& x) {
     // need not be kept through it.)
     const Extended near = Abs(logarithm.Near);
     const Extended bound =
-        0.44 * (FarError * Abs(logarithm.Far) + near * (EstimateNearError * near + 0x1p-100L)) +
-        0x1p-118L * Abs(estimate);
+        0.44 * (FarError * Abs(logarithm.Far) + near * (EstimateNearError * near + 0x1p-100_X)) +
+        0x1p-118_X * Abs(estimate);
     // Only whether the estimate is the answer is kept through the
     // iteration (a flag, not one more Extended for the x87 to hold).
     Extended rounded;
@@ -235,7 +235,7 @@ SecantResult CommonLogSearch(const Extended& x) {
         const Extended q = step * (1 + step * (0.5 + step * ((1.0 / 6) + step * (1.0 / 24))));
         return (atEstimate - q) - g * q;
     };
-    const Extended below = estimate - Abs(estimate) * 0x1p-40L;
+    const Extended below = estimate - Abs(estimate) * 0x1p-40_X;
     SecantResult result = SecantSolve(residual, below, estimate, SecantScale::Relative);
     // ln 1 = 0 exactly, and log10 x is 2^-66 or more away from 0 for every
     // other x.

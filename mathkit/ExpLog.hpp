@@ -149,15 +149,15 @@ inline constexpr double LnTwoLow = -0x1.950d871319ffp-54;
 
 // 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
 // two of 42 bits, the last to 53.
-inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
+inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5_X;
 inline constexpr double StepHigh = 0xb.17217f7d1cp-12;
 inline constexpr double StepMiddle = 0xf.79abc9e3b4p-56;
 inline constexpr double StepLow = -0x1.9ff0342542fc3p-98;
 
 // ln 10 and 1/ln 10, each as the nearest Extended and the rest to 53 bits.
-inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
+inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2_X;
 inline constexpr double LnTenLow = -0x1.5a929d47d2cf6p-66;
-inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
+inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5_X;
 inline constexpr double InverseLnTenLow = 0x1.aadd557d699eep-68;
 
 // L, the natural logarithm of the largest Extended, as LargestExponent
@@ -204,9 +204,9 @@ template <Precision precision = Precision::Full>
     const unsigned i = (((mantissa >> 53) & 0x3FFu) + 1) >> 1;
     const LogarithmEntry& entry = Logarithms[i];
     const Extended inverse = entry.Inverse;
-    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31L;
+    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31_X;
     const Extended fLow =
-        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63L;
+        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63_X;
     // u = f Inverse - 1 = uHigh + uLow, both exact.
     const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
     const Extended v = u.Rounded;
@@ -225,7 +225,7 @@ template <Precision precision = Precision::Full>
     }
     const Extended upper =
         (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
-    const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
+    const Extended series = (0xa.aaaaaaaaaaaaaabp-5_X - 0.25 * v) + s * upper;
     small += (v * s) * series;
     // Both sums below are exact as they stand: |v| >= |s/2|, and Far is
     // either 0 or larger than |ln(1 + u)| (every step but the first lies
@@ -274,9 +274,11 @@ struct ReducedExp {
     // side by side; the coefficients as doubles, since each term lies
     // 2^-9.5 or more below the one before, so that 53 bits of each are
     // enough.
-    constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
-                     c5 = InverseFactorials[5], c6 = InverseFactorials[6],
-                     c7 = InverseFactorials[7];
+    constexpr double c3 = static_cast<double>(InverseFactorials[3]),
+                     c4 = static_cast<double>(InverseFactorials[4]),
+                     c5 = static_cast<double>(InverseFactorials[5]),
+                     c6 = static_cast<double>(InverseFactorials[6]),
+                     c7 = static_cast<double>(InverseFactorials[7]);
     const Extended h2 = h * h;
     const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
     const Extended series = (0.5 + h * c3) + h2 * upper;
@@ -392,7 +394,7 @@ struct ExpParts {
 // each relative to the value: below 2^-71.4 in all; QuickExpError
 // declares 2^-71. The rounding test on it decides all but about 2^-6 of
 // the arguments; the others take SplitExp's sum, four times as precise.
-inline constexpr Extended QuickExpError = 0x1p-71L;
+inline constexpr Extended QuickExpError = 0x1p-71_X;
 
 struct QuickExpParts {
     int Exponent;
@@ -410,7 +412,7 @@ struct QuickExpParts {
 // The relative error of e^(y + yRest) as SplitExp and the sum of its
 // table entry and High leave it (the Method and Error block of
 // ExpLog.hpp's exponential): below 2^-80.9; this bound has room over it.
-inline constexpr Extended ExpError = 0x1p-80L;
+inline constexpr Extended ExpError = 0x1p-80_X;
 
 // e^(y + yRest) rounded once, when the kernel's error and extra (a
 // relative error of the caller's, y's own included) cannot change the

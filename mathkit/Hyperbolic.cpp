@@ -55,7 +55,7 @@ using internal::DoubleLength;
 using internal::Encoding;
 using internal::ExactResult;
 
-constexpr Extended TinyLimit = 0x1p-32L;
+constexpr Extended TinyLimit = 0x1p-32_X;
 
 enum class Region { Special, Tiny, Middle, Large };
 
@@ -95,7 +95,7 @@ struct Exponentials {
     bool Exact;  // M from its own series, within ExpError of itself
 };
 
-constexpr Extended SeriesLimit = 0x1.4p-10L;
+constexpr Extended SeriesLimit = 0x1.4p-10_X;
 
 [[gnu::always_inline]] inline Exponentials ExpAndExpMinusOne(Extended a) {
     if (a < SeriesLimit) {
@@ -139,7 +139,7 @@ constexpr Extended SeriesLimit = 0x1.4p-10L;
 // from QuickLimit on for HypSin and HypTan, where the cancellation in
 // E - 1/E leaves the bound small enough beside the result (coth a below
 // 8) that it nearly always decides.
-constexpr Extended QuickError = internal::QuickExpError * 1.02L;
+constexpr Extended QuickError = internal::QuickExpError * 1.02_X;
 constexpr Extended QuickLimit = 0.125;
 constexpr Extended PlainReciprocal = 32;
 
@@ -173,12 +173,12 @@ struct QuickValue {
     if (e.High >= PlainReciprocal) {
         const Extended inverse = 1 / e.High;
         const ExactResult v = internal::FastExactSum(e.High, e.Low + sign * inverse);
-        return {v.Rounded, v.Error, QuickError * (e.High + inverse) + 0x1p-62L * inverse};
+        return {v.Rounded, v.Error, QuickError * (e.High + inverse) + 0x1p-62_X * inverse};
     }
     const DoubleLength inverse = Divide(1, 0, e.High, e.Low);
     const ExactResult high = internal::FastExactSum(e.High, sign * inverse.High);
     return {high.Rounded, high.Error + (e.Low + sign * inverse.Low),
-            QuickError * (e.High + inverse.High) + 0x1p-110L * e.High};
+            QuickError * (e.High + inverse.High) + 0x1p-110_X * e.High};
 }
 
 // A pseudo-denormal as the normal number it stands for; any other
@@ -235,11 +235,11 @@ internal::WideValue<N> WideHyperbolic(Extended a, Kind kind) {
 // The bounds of the fast results, relative to the value or absolute as
 // each says (the Method and Error block above): e^a within ExpError of it
 // (ExpLog.hpp), and the few roundings after it within 2^-110.
-constexpr Extended HyperbolicError = internal::ExpError * 1.01L;
+constexpr Extended HyperbolicError = internal::ExpError * 1.01_X;
 // e^-2a beside e^a from 33 on: below 2^-95.
-constexpr Extended FarTail = 0x1p-94L;
+constexpr Extended FarTail = 0x1p-94_X;
 // A rounded reciprocal or quotient, and a rounded sum after it: 2^-63.
-constexpr Extended RoundingTwice = 0x1p-62L;
+constexpr Extended RoundingTwice = 0x1p-62_X;
 
 // e^a / 2 rounded, from 33 on.
 [[gnu::always_inline]] inline Extended HalfExp(Extended a, Kind kind) {

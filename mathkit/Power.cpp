@@ -60,8 +60,8 @@ namespace {
 
 using internal::Encoding;
 
-constexpr Extended ZeroThreshold = 1E-4900L;
-constexpr Extended WholeNumberBound = 2147483647.0L;
+constexpr Extended ZeroThreshold = 1E-4900_X;
+constexpr Extended WholeNumberBound = 2147483647.0_X;
 
 struct Wholeness {
     bool Whole;
@@ -91,7 +91,7 @@ bool IsNaN(Encoding kind) { return kind == Encoding::QuietNaN; }
 // less than this the power's last rounding decides: up to half an ulp
 // above the largest Extended it rounds to it, beyond that the rounding
 // overflows, which is the overflow stop too.
-constexpr Extended Resolution = 0x1p-66L;
+constexpr Extended Resolution = 0x1p-66_X;
 
 // |y + yRest| > L, L = LargestExponent + LargestExponentRest, to within
 // the resolution.
@@ -265,11 +265,11 @@ internal::WideValue<N> WidePower(Extended magnitude, Extended exponent) {
 // of |Near| (the series: every rounding there is of a term of size u^2 or
 // below); the bounds here have room over both, and keep the bound small
 // for bases next to 1.
-constexpr Extended FarError = 0x1p-94L;
-constexpr Extended NearSquareError = 0x1p-61L;
-constexpr Extended NearError = 0x1p-100L;
+constexpr Extended FarError = 0x1p-94_X;
+constexpr Extended NearSquareError = 0x1p-61_X;
+constexpr Extended NearError = 0x1p-100_X;
 // The rounding of the product's low part, relative to y.
-constexpr Extended ProductError = 0x1p-126L;
+constexpr Extended ProductError = 0x1p-126_X;
 
 // |base|^exponent for a base that is not zero and an exponent that is not
 // zero, both numbers or infinities.
