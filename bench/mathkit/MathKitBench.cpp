@@ -25,10 +25,11 @@
 #include "InverseSearch.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
-#if __has_include(<mpfr.h>)
-// The hardest cases to round (tests/unit/mathkit): Power on them.
-#include "HardCaseTable.hpp"
 #include "HostLongDouble.hpp"
+#if __has_include(<mpfr.h>) && !CALCULEX_SOFT_EXTENDED
+// The hardest cases to round (tests/unit/mathkit): Power on them. The
+// table holds x87 long doubles, so it serves the x87 build only.
+#include "HardCaseTable.hpp"
 #define CALCULEX_BENCH_HARD_CASES 1
 #endif
 
