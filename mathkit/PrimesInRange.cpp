@@ -54,6 +54,7 @@
 #include <utility>
 
 #include "PrimeTables.hpp"
+#include "WideNumber.hpp"
 #include "calculex/mathkit/Primes.hpp"
 
 namespace calculex::mathkit {
@@ -61,6 +62,7 @@ namespace calculex::mathkit {
 namespace {
 
 using namespace primes;
+using internal::MultiplyWords;
 
 // The sieve works on windows of up to 64 KB (about two million numbers),
 // and within them on chunks that fit in the first-level cache.
@@ -275,7 +277,7 @@ constexpr std::array<std::uint64_t, SievingPrimeCount> Reciprocals = [] {
 }();
 
 std::uint32_t Divide(std::uint32_t x, std::uint64_t reciprocal) {
-    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(reciprocal) * x) >> 64);
+    return static_cast<std::uint32_t>(MultiplyWords(reciprocal, x).High);
 }
 
 // The prime's first multiple to cross off in the segment starting at byte

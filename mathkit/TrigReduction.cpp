@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "TrigKernels.hpp"
+#include "WideNumber.hpp"
 
 namespace calculex::mathkit::internal {
 
@@ -32,8 +33,6 @@ constexpr Extended ModerateLimit = 0x1p23L;
 constexpr Extended QuarterPi = HalfPi / 2;
 constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4L;
 using kernel::RoundingShift;
-
-using Wide = unsigned __int128;
 
 // 64 bits of 2/pi from the bit of weight 2^-index on (index <= 0: the
 // bits before the point, which are zero).
@@ -75,11 +74,11 @@ ReducedAngle ReduceHuge(Extended x) {
     // first; x 2/pi mod 4 is that number times 2^-254, so the top word
     // holds only multiples of 4 and is left out.
     std::uint64_t product[4];
-    Wide carry = 0;
+    std::uint64_t carry = 0;
     for (int i = 3; i >= 0; --i) {
-        const Wide part = static_cast<Wide>(mantissa) * window[i] + carry;
-        product[3 - i] = static_cast<std::uint64_t>(part);
-        carry = part >> 64;
+        const WordPair part = MultiplyWords(mantissa, window[i]);
+        product[3 - i] = part.Low + carry;
+        carry = part.High + (product[3 - i] < carry ? 1 : 0);
     }
     int quadrant = static_cast<int>(product[3] >> 62);
     product[3] &= (std::uint64_t{1} << 62) - 1;
