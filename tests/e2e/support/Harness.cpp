@@ -87,6 +87,22 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string DistributionFolder() { return CALCULEX_DIST_DIR; }
 
+const std::vector<std::string>& Emulator() {
+    static const std::vector<std::string> words = CALCULEX_EMULATOR;
+    return words;
+}
+
+bool CrossBuilt() { return CALCULEX_CROSS_BUILT != 0; }
+
+void ExecuteProgram(const std::string& path) {
+    std::vector<char*> arguments;
+    for (const std::string& word : Emulator()) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(const_cast<char*>(path.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+}
+
 struct Session::State {
     pid_t Child = -1;    // the process waited for
     pid_t Program = -1;  // the program itself, which signals go to
@@ -234,8 +250,7 @@ Session Session::Start(const Options& options) {
             tcsetpgrp(STDIN_FILENO, getpid());
             signal(SIGTTOU, SIG_DFL);
         }
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        ExecuteProgram(program);
     }
     close(programPipe[1]);
     state->Child = child;

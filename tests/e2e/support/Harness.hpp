@@ -50,6 +50,17 @@ namespace calculex::e2e {
 // The distribution folder the programs were built into.
 std::string DistributionFolder();
 
+// The command that runs the programs when they were built for another
+// machine (qemu and its options, the build's CMAKE_CROSSCOMPILING_EMULATOR);
+// empty when this machine runs them itself.
+const std::vector<std::string>& Emulator();
+// Whether the programs were built for another machine: tools of this one
+// that look inside a program (valgrind) do not apply to them.
+bool CrossBuilt();
+// Replaces this process with the program (no arguments), through the
+// emulator if there is one; exits with 127 when it cannot be started.
+[[noreturn]] void ExecuteProgram(const std::string& path);
+
 struct Options {
     std::string Program = {};           // a name in the distribution folder, or a path with a '/'
     std::string WorkingDirectory = {};  // empty: the distribution folder
