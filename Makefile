@@ -7,6 +7,9 @@
 # and beside them
 #   make deb   builds the Debian packages into build/deb, checks them with
 #              lintian and tries them unpacked (tools/build-debian)
+#   make cross ARCH=arm64   builds everything for another Debian
+#              architecture (arm64, s390x, armhf, i386) into build-ARCH and
+#              runs every test there, under qemu (tools/cross-check)
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
@@ -25,7 +28,20 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libprimecount-dev man-db ncurses-bin locales
 DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
 
-.PHONY: run test deb deps-run deps-test deps-deb clean
+# A cross build: Debian's cross compiler for ARCH and qemu-user (i386 runs
+# on the x86-64 kernel itself); the target's libraries come from
+# tools/cross-root, not from here. The tests use the host's tic, localedef,
+# man and script.
+ARCH         ?= arm64
+CROSS_BUILD  ?= build-$(ARCH)
+CROSS_CXX_arm64 = g++-aarch64-linux-gnu
+CROSS_CXX_s390x = g++-s390x-linux-gnu
+CROSS_CXX_armhf = g++-arm-linux-gnueabihf
+CROSS_CXX_i386  = g++-i686-linux-gnu
+CROSS_PACKAGES = cmake ninja-build pkg-config ncurses-bin locales man-db bsdutils \
+                 $(CROSS_CXX_$(ARCH)) $(if $(filter i386,$(ARCH)),,qemu-user)
+
+.PHONY: run test deb cross deps-run deps-test deps-deb deps-cross clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -44,6 +60,9 @@ test: deps-test
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
+cross: deps-cross
+	JOBS=$(JOBS) tools/cross-check $(ARCH) $(CROSS_BUILD) $(CROSS_TESTS)
+
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
 
@@ -52,6 +71,10 @@ deps-test:
 
 deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
+
+deps-cross:
+	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
+	@tools/ensure-packages $(CROSS_PACKAGES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

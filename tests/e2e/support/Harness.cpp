@@ -382,6 +382,13 @@ int Session::CursorColumn() const {
     return position.col + 1;
 }
 
+int Session::Columns() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(state_->Terminal, &rows, &columns);
+    return columns;
+}
+
 int Session::CursorRow() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(state_->Terminal), &position);

@@ -136,6 +136,7 @@ class Session {
     bool CursorVisible() const;
     int CursorColumn() const;  // 1-based
     int CursorRow() const;
+    int Columns() const;  // the terminal's width now
 
     // Bytes the program has written to the terminal so far, and the moments
     // they were read (one entry per read); and all of them in one string.

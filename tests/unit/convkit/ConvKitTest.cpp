@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -88,14 +89,27 @@ TEST(ConvKit, FahrenheitSubtractsThenMultipliesThenDivides) {
 // and the product are exact there, the product is rounded once to Extended,
 // and the quotient must be the Extended nearest to product / 9 (nine times
 // a 64-bit number is exact in 113 bits, so the comparison is exact too).
+// The 113-bit format: __float128 on x86, long double where it is that
+// format (arm64, s390x).
+#if defined(__SIZEOF_FLOAT128__)
+using Quadruple = __float128;
+#define CALCULEX_HAVE_QUADRUPLE 1
+#elif LDBL_MANT_DIG == 113
+using Quadruple = long double;
+#define CALCULEX_HAVE_QUADRUPLE 1
+#endif
+
 TEST(ConvKit, NinetyEightPointSixIsThirtySevenWhenComputedIndependently) {
+#if !defined(CALCULEX_HAVE_QUADRUPLE)
+    GTEST_SKIP() << "no 113-bit floating-point type on this machine";
+#else
     const Extended fahrenheit = Opaque(986) / Opaque(10);
     const Extended celsius = FahrenheitToCelsius(fahrenheit);
 
-    const __float128 product =
-        static_cast<Extended>((static_cast<__float128>(fahrenheit) - 32) * 5);
+    const Quadruple product =
+        static_cast<Extended>((static_cast<Quadruple>(fahrenheit) - 32) * 5);
     auto distance = [&](Extended candidate) {
-        const __float128 difference = static_cast<__float128>(candidate) * 9 - product;
+        const Quadruple difference = static_cast<Quadruple>(candidate) * 9 - product;
         return difference < 0 ? -difference : difference;
     };
     const Extended below = std::nextafter(celsius, Extended{0});
@@ -103,6 +117,7 @@ TEST(ConvKit, NinetyEightPointSixIsThirtySevenWhenComputedIndependently) {
     EXPECT_LT(distance(celsius), distance(below));
     EXPECT_LT(distance(celsius), distance(above));
     EXPECT_EQ(celsius, 37);
+#endif
 }
 
 TEST(ConvKit, ArgumentIsLeftUnchanged) {
