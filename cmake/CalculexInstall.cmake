@@ -59,6 +59,7 @@ foreach(folder platform console screenkit mathkit matrixkit convkit)
         FILES_MATCHING PATTERN "*.hpp" PATTERN "ScriptedHost.hpp" EXCLUDE)
 endforeach()
 install(FILES ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/Version.hpp
+    ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/ExtendedChoice.hpp
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/calculex)
 
 string(REPLACE ";" ", " CALCULEX_COMPONENTS_TEXT "${CALCULEX_COMPONENTS}")

@@ -4,3 +4,13 @@
 set(CALCULEX_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/include)
 configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/Version.hpp.in
     ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/Version.hpp @ONLY)
+
+# calculex/ExtendedChoice.hpp: whether Extended is the software type on a
+# machine with the x87 unit too (CALCULEX_SOFT_EXTENDED).
+if(CALCULEX_SOFT_EXTENDED)
+    set(CALCULEX_SOFT_EXTENDED_OPTION 1)
+else()
+    set(CALCULEX_SOFT_EXTENDED_OPTION 0)
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/ExtendedChoice.hpp.in
+    ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/ExtendedChoice.hpp @ONLY)

@@ -215,9 +215,11 @@ struct ReducedExp {
     // side by side; the coefficients as doubles, since each term lies
     // 2^-9.5 or more below the one before, so that 53 bits of each are
     // enough.
-    constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
-                     c5 = InverseFactorials[5], c6 = InverseFactorials[6],
-                     c7 = InverseFactorials[7];
+    constexpr double c3 = static_cast<double>(InverseFactorials[3]),
+                     c4 = static_cast<double>(InverseFactorials[4]),
+                     c5 = static_cast<double>(InverseFactorials[5]),
+                     c6 = static_cast<double>(InverseFactorials[6]),
+                     c7 = static_cast<double>(InverseFactorials[7]);
     const Extended h2 = h * h;
     const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
     const Extended series = (0.5 + h * c3) + h2 * upper;

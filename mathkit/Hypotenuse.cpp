@@ -59,7 +59,7 @@ Extended Hypotenuse(const Extended& a, const Extended& b) {
     // the normal numbers near the bottom: there the correction is worked
     // out on a, b and the root scaled by 2^-64 or 2^64 (exactly).
     if (sum > 0x1p16000L || sum < 0x1p-16000L) {
-        const Extended scale = sum > 1 ? 0x1p-64L : 0x1p64L;
+        const Extended scale = sum > 1 ? 0x1p-64_X : 0x1p64_X;
         return root + Correction(a * scale, b * scale, root * scale) / scale;
     }
     return root + Correction(a, b, root);

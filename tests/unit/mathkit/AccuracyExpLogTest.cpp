@@ -18,6 +18,7 @@
 
 #include "AccuracySupport.hpp"
 #include "ExpLog.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::mathkit {
 namespace {
@@ -48,7 +49,7 @@ TEST(Tables, PowersOfTwoAreTheNearestValues) {
         mpfr_set_si(exact.Value, j, MPFR_RNDN);
         mpfr_div_ui(exact.Value, exact.Value, internal::PowerOfTwoSteps, MPFR_RNDN);
         mpfr_exp2(exact.Value, exact.Value, MPFR_RNDN);
-        const Extended high = mpfr_get_ld(exact.Value, MPFR_RNDN);
+        const Extended high = ToExtended(exact.Value, MPFR_RNDN);
         const double low = RestAsDouble(exact, high);
         const internal::PowerOfTwoEntry& entry = internal::PowersOfTwo[j];
         EXPECT_TRUE(entry.High == high && entry.Low == low)
@@ -102,21 +103,21 @@ TEST(Tables, ConstantsSplitTheirValues) {
         mpfr_t rounded;
         mpfr_init2(rounded, 42);
         mpfr_set(rounded, step.Value, MPFR_RNDN);
-        EXPECT_EQ(part, mpfr_get_ld(rounded, MPFR_RNDN));
+        EXPECT_EQ(part, ToExtended(rounded, MPFR_RNDN));
         mpfr_sub(step.Value, step.Value, rounded, MPFR_RNDN);
         mpfr_clear(rounded);
     }
     EXPECT_EQ(internal::StepLow, mpfr_get_d(step.Value, MPFR_RNDN));
     mpfr_ui_div(piece.Value, internal::PowerOfTwoSteps, ln2.Value, MPFR_RNDN);
-    EXPECT_EQ(internal::InverseStep, mpfr_get_ld(piece.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::InverseStep, ToExtended(piece.Value, MPFR_RNDN));
     // ln 10, 1/ln 10 and L, each as the nearest Extended (L rounded down)
     // and the rest.
-    EXPECT_EQ(internal::LnTenHigh, mpfr_get_ld(ln10.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::LnTenHigh, ToExtended(ln10.Value, MPFR_RNDN));
     EXPECT_EQ(internal::LnTenLow, RestAsDouble(ln10, internal::LnTenHigh));
     mpfr_ui_div(piece.Value, 1, ln10.Value, MPFR_RNDN);
-    EXPECT_EQ(internal::InverseLnTenHigh, mpfr_get_ld(piece.Value, MPFR_RNDN));
+    EXPECT_EQ(internal::InverseLnTenHigh, ToExtended(piece.Value, MPFR_RNDN));
     EXPECT_EQ(internal::InverseLnTenLow, RestAsDouble(piece, internal::InverseLnTenHigh));
-    EXPECT_EQ(internal::LargestExponent, mpfr_get_ld(largest.Value, MPFR_RNDD));
+    EXPECT_EQ(internal::LargestExponent, ToExtended(largest.Value, MPFR_RNDD));
     EXPECT_EQ(internal::LargestExponentRest, RestAsDouble(largest, internal::LargestExponent));
 }
 
@@ -125,7 +126,7 @@ TEST(Tables, ConstantsSplitTheirValues) {
 TEST(Accuracy, CommonLog) {
     Sweep("CommonLog", CommonLog, mpfr_log10,
           {{"every magnitude", 30000, [](Arguments& a) { return a.Spread(-16445, 16384); }},
-           {"0.01 to 1", 10000, [](Arguments& a) { return a.Uniform(0.01L, 1); }},
+           {"0.01 to 1", 10000, [](Arguments& a) { return a.Uniform(0.01_X, 1); }},
            {"1 to 2", 10000, [](Arguments& a) { return a.Uniform(1, 2); }},
            {"next to 1", 10000,
             [](Arguments& a) { return 1 + a.Sign() * a.Spread(-64, -4) / 2; }},
@@ -133,21 +134,21 @@ TEST(Accuracy, CommonLog) {
            // step changes.
            {"between table steps", 10000,
             [](Arguments& a) {
-                const Extended step = (2 * static_cast<int>(a.Uniform(0, 511.99L)) + 1) / 1024.0L;
-                return std::ldexp(1 + step + a.Sign() * a.Spread(-70, -20),
+                const Extended step = (2 * static_cast<int>(a.Uniform(0, 511.99_X)) + 1) / 1024.0_X;
+                return host::ldexp(1 + step + a.Sign() * a.Spread(-70, -20),
                                   static_cast<int>(a.Uniform(-200, 200)));
             }},
            {"next to powers of ten", 10000,
             [](Arguments& a) {
                 const int k = static_cast<int>(a.Uniform(-4931, 4932));
-                return std::pow(10.0L, k) * (1 + a.Sign() * a.Spread(-64, -30));
+                return host::pow(10.0_X, k) * (1 + a.Sign() * a.Spread(-64, -30));
             }},
            {"denormals", 5000, [](Arguments& a) { return a.Spread(-16445, -16383); }},
            {"next to the largest", 5000, [](Arguments& a) { return a.Spread(16383, 16384); }},
            {"1000 to 7000", 5000, [](Arguments& a) { return a.Uniform(1000, 7000); }},
-           {"5E7 and above", 5000, [](Arguments& a) { return a.Uniform(5E7L, 1E12L); }}},
-          {1, 10, 0.1L, 1000, 5E7L, 1E-1000L, 3436.90498800767622911L, 0xc.abf216e818ade0eP-1L,
-           9758118.988L, std::nextafter(1.0L, 2.0L), std::nextafter(1.0L, 0.0L),
+           {"5E7 and above", 5000, [](Arguments& a) { return a.Uniform(5E7_X, 1E12_X); }}},
+          {1, 10, 0.1_X, 1000, 5E7_X, 1E-1000_X, 3436.90498800767622911_X, 0xc.abf216e818ade0eP-1_X,
+           9758118.988_X, host::nextafter(1.0_X, 2.0_X), host::nextafter(1.0_X, 0.0_X),
            std::numeric_limits<Extended>::max(), std::numeric_limits<Extended>::denorm_min(),
            std::numeric_limits<Extended>::min()},
           OneUlp);
@@ -162,23 +163,23 @@ std::vector<Range> HyperbolicRanges() {
     return {{"-L to L", 20000, [](Arguments& a) { return a.Uniform(-L, L); }},
             {"-3 to 3", 20000, [](Arguments& a) { return a.Uniform(-3, 3); }},
             {"tiny", 10000, [](Arguments& a) { return a.Sign() * a.Spread(-16445, -20); }},
-            {"at 2^-32", 5000, around(0x1p-32L, 0x1p-34L)},
-            {"where the table's first step begins", 5000, around(0.00135L, 0.0002L)},
-            {"at 1", 5000, around(1, 0.01L)},
-            {"at 4", 5000, around(4, 0.05L)},
-            {"0.2 to 0.3", 5000, around(0.25L, 0.05L)},
-            {"1.4 to 1.5", 5000, around(1.45L, 0.05L)},
-            {"13 to 14", 5000, around(13.5L, 0.5L)},
-            {"at 23", 5000, around(23, 0.5L)},
-            {"at 33", 5000, around(33, 0.5L)},
+            {"at 2^-32", 5000, around(0x1p-32_X, 0x1p-34_X)},
+            {"where the table's first step begins", 5000, around(0.00135_X, 0.0002_X)},
+            {"at 1", 5000, around(1, 0.01_X)},
+            {"at 4", 5000, around(4, 0.05_X)},
+            {"0.2 to 0.3", 5000, around(0.25_X, 0.05_X)},
+            {"1.4 to 1.5", 5000, around(1.45_X, 0.05_X)},
+            {"13 to 14", 5000, around(13.5_X, 0.5_X)},
+            {"at 23", 5000, around(23, 0.5_X)},
+            {"at 33", 5000, around(33, 0.5_X)},
             {"next to L", 5000, [](Arguments& a) { return a.Sign() * a.Uniform(L - 1, L); }}};
 }
 
 std::vector<Extended> HyperbolicExtras() {
-    std::vector<Extended> extras = {0, 1, -1, L, -L, 0x1p-66L, 0x1p-32L, 4, 23, 33,
-                                    -0.251131919006677332138L, 1.43237039255494612137L,
-                                    -13.5394413001663495456L};
-    for (const Extended x : {0x1p-32L, 4.0L, 23.0L, 33.0L}) extras.push_back(std::nextafter(x, 0.0L));
+    std::vector<Extended> extras = {0, 1, -1, L, -L, 0x1p-66_X, 0x1p-32_X, 4, 23, 33,
+                                    -0.251131919006677332138_X, 1.43237039255494612137_X,
+                                    -13.5394413001663495456_X};
+    for (const Extended x : {0x1p-32_X, 4.0_X, 23.0_X, 33.0_X}) extras.push_back(host::nextafter(x, 0.0_X));
     return extras;
 }
 
@@ -206,7 +207,7 @@ void CheckPower(const char* name, Extended base, Extended exponent, Worst& worst
     Big exact(base), power(exponent);
     if (base < 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
     mpfr_pow(exact.Value, exact.Value, power.Value, MPFR_RNDN);
-    if (base < 0 && std::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
+    if (base < 0 && host::fmod(exponent, 2) != 0) mpfr_neg(exact.Value, exact.Value, MPFR_RNDN);
     const double error = UlpError(actual, exact);
     worst.Note(error, base, exponent);
     if (error > OneUlp)
@@ -216,12 +217,12 @@ void CheckPower(const char* name, Extended base, Extended exponent, Worst& worst
 
 // An exponent that puts e ln |b| at y (just inside -L..L at the ends).
 Extended ExponentFor(Extended base, Extended y) {
-    return y / std::log(std::fabs(base));
+    return y / host::log(host::fabs(base));
 }
 
 // An exponent that keeps e ln |b| within -L..L, a little inside.
 Extended ExponentWithinRange(Arguments& a, Extended base) {
-    const Extended bound = (L - 1) / std::fabs(std::log(std::fabs(base)));
+    const Extended bound = (L - 1) / host::fabs(host::log(host::fabs(base)));
     return a.Uniform(-bound, bound);
 }
 
@@ -276,16 +277,16 @@ std::vector<PowerRange> PowerRanges() {
          }},
         {"bases 0.01 to 1", 10000,
          [=](Arguments& a) {
-             const Extended b = a.Uniform(0.01L, 1);
+             const Extended b = a.Uniform(0.01_X, 1);
              return pair(b, ExponentWithinRange(a, b));
          }},
         {"bases 1 to 2", 10000,
          [=](Arguments& a) {
-             const Extended b = std::max(a.Uniform(1, 2), std::nextafter(1.0L, 2.0L));
+             const Extended b = std::max(a.Uniform(1, 2), host::nextafter(1.0_X, 2.0_X));
              return pair(b, ExponentWithinRange(a, b));
          }},
         {"small bases and exponents", 10000,
-         [=](Arguments& a) { return pair(a.Uniform(0.01L, 100), a.Uniform(-20, 20)); }},
+         [=](Arguments& a) { return pair(a.Uniform(0.01_X, 100), a.Uniform(-20, 20)); }},
         {"bases next to 1", 10000,
          [=](Arguments& a) {
              const Extended b = BaseNextToOne(a, -64, -8);
@@ -294,19 +295,19 @@ std::vector<PowerRange> PowerRanges() {
         {"results next to the largest", 10000,
          [=](Arguments& a) {
              const Extended b = BaseOverEveryMagnitude(a);
-             const Extended y = a.Uniform(L - 2, L - 1E-9L);
+             const Extended y = a.Uniform(L - 2, L - 1E-9_X);
              return pair(b, ExponentFor(b, b > 1 ? y : -y));
          }},
         {"denormal results", 10000,
          [=](Arguments& a) {
              const Extended b = BaseOverEveryMagnitude(a);
-             const Extended y = -a.Uniform(11355.1L, L - 1E-9L);
+             const Extended y = -a.Uniform(11355.1_X, L - 1E-9_X);
              return pair(b, ExponentFor(b, b > 1 ? y : -y));
          }},
         {"negative bases, whole exponents", 15000,
          [=](Arguments& a) {
-             const Extended b = -a.Uniform(1.01L, 1000);
-             return pair(b, std::trunc(ExponentWithinRange(a, b)));
+             const Extended b = -a.Uniform(1.01_X, 1000);
+             return pair(b, host::trunc(ExponentWithinRange(a, b)));
          }},
         {"negative bases next to -1, large whole exponents", 5000,
          [=](Arguments& a) {
@@ -314,8 +315,8 @@ std::vector<PowerRange> PowerRanges() {
              // base's rule.
              const Extended b = -BaseNextToOne(a, -30, -8);
              const Extended bound =
-                 std::min<Extended>(2147483646, (L - 1) / std::fabs(std::log(-b)));
-             return pair(b, std::trunc(a.Uniform(-bound, bound)));
+                 std::min<Extended>(2147483646, (L - 1) / host::fabs(host::log(-b)));
+             return pair(b, host::trunc(a.Uniform(-bound, bound)));
          }},
     };
 }
@@ -326,14 +327,14 @@ TEST(Accuracy, Power) {
 
 TEST(Accuracy, AntiLog) {
     std::vector<PowerRange> ranges;
-    for (const Extended base : {2.0L, 2.71828182845904523536L, 10.0L, 16.0L, 0.5L, 1.0001L}) {
+    for (const Extended base : {2.0_X, 2.71828182845904523536_X, 10.0_X, 16.0_X, 0.5_X, 1.0001_X}) {
         ranges.push_back({"a fixed base", 12000, [base](Arguments& a) {
                               return std::make_pair(base, ExponentWithinRange(a, base));
                           }});
     }
     ranges.push_back({"base 10, results next to the ends", 8000, [](Arguments& a) {
-                          const Extended y = a.Sign() * a.Uniform(L - 2, L - 1E-9L);
-                          return std::make_pair(10.0L, ExponentFor(10, y));
+                          const Extended y = a.Sign() * a.Uniform(L - 2, L - 1E-9_X);
+                          return std::make_pair(10.0_X, ExponentFor(10, y));
                       }});
     ranges.push_back({"every base", 20000, [](Arguments& a) {
                           const Extended b = BaseOverEveryMagnitude(a);

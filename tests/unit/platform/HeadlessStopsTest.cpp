@@ -15,12 +15,15 @@
 #include "calculex/HeadlessStops.hpp"
 #include "calculex/Host.hpp"
 #include "calculex/MathKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace {
 
+using namespace calculex::literals;
+
 using calculex::Extended;
 
-volatile Extended Big = 1E4000L;
+volatile Extended Big = 1E4000_X;
 volatile Extended Zero = 0;
 volatile int Whole = 7;
 volatile int WholeZero = 0;
@@ -76,7 +79,7 @@ TEST(HeadlessStops, WithoutThemTheArithmeticGivesInfinityAndNotANumber) {
             const Extended overflow = Big * Big;
             const Extended quotient = Big / Zero;
             const Extended invalid = Zero / Zero;
-            std::exit(std::isinf(overflow) && std::isinf(quotient) && std::isnan(invalid) ? 0 : 1);
+            std::exit(host::isinf(overflow) && host::isinf(quotient) && host::isnan(invalid) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
