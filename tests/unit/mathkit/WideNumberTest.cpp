@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 
+#include "HostLongDouble.hpp"
 #include "WideNumber.hpp"
 
 namespace calculex::mathkit::internal {
@@ -112,21 +113,22 @@ TEST(WideNumber, OperationsStayWithinTheirBound) {
 // MPFR's rounding to the bits that Extended keeps at the value's
 // magnitude: 64, fewer among the denormals (whose last place is 2^-16445).
 Extended Rounded(mpfr_srcptr value) {
-    if (mpfr_zero_p(value)) return mpfr_signbit(value) ? -0.0L : 0.0L;
+    if (mpfr_zero_p(value)) return mpfr_signbit(value) ? -0.0_X : 0.0_X;
     const long exponent = mpfr_get_exp(value);  // value = 0.1... 2^exponent
     const long bits = std::min(64L, exponent + 16445);
     const bool negative = mpfr_signbit(value) != 0;
-    if (bits < 0) return negative ? -0.0L : 0.0L;
+    if (bits < 0) return negative ? -0.0_X : 0.0_X;
     if (bits == 0) {  // between half the smallest denormal and the smallest
         const bool half = mpfr_cmp_si_2exp(value, negative ? -1 : 1, -16446) == 0;
-        const Extended magnitude = half ? 0 : 0x1p-16445L;
+        const Extended magnitude = half ? 0 : 0x1p-16445_X;
         return negative ? -magnitude : magnitude;
     }
     mpfr_t rounded;
     mpfr_init2(rounded, bits);
     mpfr_set(rounded, value, MPFR_RNDN);
-    const Extended result = mpfr_get_exp(rounded) > 16384 ? (negative ? -1 : 1) * __builtin_infl()
-                                                          : mpfr_get_ld(rounded, MPFR_RNDN);
+    const Extended result = testing::Narrow(mpfr_get_exp(rounded) > 16384
+                                                ? (negative ? -1 : 1) * __builtin_infl()
+                                                : mpfr_get_ld(rounded, MPFR_RNDN));
     mpfr_clear(rounded);
     return result;
 }
@@ -173,7 +175,7 @@ TEST(WideNumber, RoundsOnlyWhatTheErrorCannotChange) {
     Wide above = midpoint;
     above.Limbs[1] |= std::uint64_t{1} << 57;  // + 2^-70
     ASSERT_TRUE(RoundIfDecided(above, 1000, result));
-    EXPECT_TRUE(SameBits(result, 1 + 0x1p-63L));
+    EXPECT_TRUE(SameBits(result, 1 + 0x1p-63_X));
     // An exact Extended stays itself while the error stays short of the
     // midpoints; just below a power of two the midpoint lies half as far.
     ASSERT_TRUE(RoundIfDecided(WideFromExtended<Limbs>(2), std::uint64_t{1} << 60, result));
@@ -188,8 +190,8 @@ TEST(WideNumber, RoundsOnlyWhatTheErrorCannotChange) {
     ASSERT_TRUE(RoundIfDecided(belowTwo, std::uint64_t{1} << 23, result));
     EXPECT_TRUE(SameBits(result, 2));
     // The smallest denormal and its negative, there and back.
-    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(-0x1p-16445L)), -0x1p-16445L));
-    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(0x1p-16445L)), 0x1p-16445L));
+    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(-0x1p-16445_X)), -0x1p-16445_X));
+    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(0x1p-16445_X)), 0x1p-16445_X));
 }
 
 }  // namespace
