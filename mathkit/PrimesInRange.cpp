@@ -447,6 +447,8 @@ struct WordsBetween {
     std::uint64_t Load(std::uint32_t k) const {
         std::uint64_t word;
         std::memcpy(&word, Bytes + 8 * k, 8);
+        // The first byte in the low bits on every machine.
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         if (k == 0) word &= FirstMask;
         if (k == Words - 1) word &= LastMask;
         return word;
