@@ -51,7 +51,10 @@ const Fault Faults[] = {
     {"overflow", [] { Big = Big * Big; }, 205},
     {"division by zero", [] { Big = Big / Zero; }, 200},
     {"invalid operation", [] { Big = Zero / Zero; }, 207},
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
+    // Where the processor traps it: ARM's division by zero gives 0.
     {"integer division by zero", DivideWholeByZero, 200},
+#endif
     {"a kit's overflow", [] { Big = calculex::mathkit::Power(10, 5000); }, 205},
 };
 
