@@ -5,8 +5,12 @@
 #              builds again with the address and undefined-behaviour
 #              sanitizers and runs every test once more
 # and beside them
-#   make deb   builds the Debian packages into build/deb, checks them with
-#              lintian and tries them unpacked (tools/build-debian)
+#   make deb   builds the Debian source and binary packages into build/deb
+#              with their tests, checks them with lintian, builds them again
+#              for the reproducibility check and tries them unpacked: the
+#              autopkgtest scripts, the exports, the ABI (tools/build-debian)
+#   make dist  the release tarball of HEAD in build/release (tools/make-release)
+#   make docs  the API documentation of the public headers, build/api/html (Doxygen)
 #   make cross ARCH=arm64   builds everything for another Debian
 #              architecture (arm64, s390x, armhf, i386) into build-ARCH and
 #              runs every test there, under qemu (tools/cross-check)
@@ -26,7 +30,10 @@ RUN_PACKAGES  = g++ cmake ninja-build pkg-config libncurses-dev
 TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
                 libmpfr-dev libgmp-dev libvterm-dev libprimesieve-dev \
                 libprimecount-dev man-db ncurses-bin locales
-DEB_PACKAGES  = $(RUN_PACKAGES) debhelper dpkg-dev lintian
+# make deb: debhelper and the package's test build dependencies (the
+# package builds with its tests), lintian and blhc, faketime for the second
+# build of the reproducibility check, libabigail's tools for the ABI check.
+DEB_PACKAGES  = $(TEST_PACKAGES) debhelper dpkg-dev git lintian blhc faketime abigail-tools xz-utils
 
 # A cross build: Debian's cross compiler for ARCH and qemu-user (i386 runs
 # on the x86-64 kernel itself); the target's libraries come from
@@ -41,7 +48,9 @@ CROSS_CXX_i386  = g++-i686-linux-gnu
 CROSS_PACKAGES = cmake ninja-build pkg-config ncurses-bin locales man-db bsdutils \
                  $(CROSS_CXX_$(ARCH)) $(if $(filter i386,$(ARCH)),,qemu-user)
 
-.PHONY: run test deb cross deps-run deps-test deps-deb deps-cross clean
+DOC_PACKAGES  = $(RUN_PACKAGES) doxygen
+
+.PHONY: run test deb dist docs cross deps-run deps-test deps-deb deps-docs deps-cross clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -60,6 +69,13 @@ test: deps-test
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
+dist:
+	tools/make-release HEAD $(BUILD)/release
+
+docs: deps-docs
+	cmake -S . -B $(BUILD) -G $(GENERATOR)
+	cmake --build $(BUILD) --target api-docs
+
 cross: deps-cross
 	JOBS=$(JOBS) tools/cross-check $(ARCH) $(CROSS_BUILD) $(CROSS_TESTS)
 
@@ -75,6 +91,9 @@ deps-deb:
 deps-cross:
 	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
 	@tools/ensure-packages $(CROSS_PACKAGES)
+
+deps-docs:
+	@tools/ensure-packages $(DOC_PACKAGES)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZED)

@@ -1,9 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The kits under the names a user of the toolkit links, the same inside
 # this build (add_subdirectory, FetchContent) as from an installed package:
-#   Calculex::Types      Extended, the floating-point control, calculex/Version.hpp
-#   Calculex::Platform   the stop message, the fault handler, the run-time stops without a terminal
-#   Calculex::System     files, directories, drives, environment and processes
+#   Calculex::Types      Extended and calculex/Version.hpp
+#   Calculex::Platform   the run-time stops without a terminal
 #   Calculex::Console    the console and the number readers and writers, on the real terminal
 #   Calculex::ScreenKit  cursor, banner, documentation viewer (with the console)
 #   Calculex::MathKit, Calculex::MatrixKit, Calculex::ConvKit  the pure kits
@@ -16,7 +15,7 @@
 # the console's shared library.
 
 if(BUILD_SHARED_LIBS)
-    target_link_libraries(calculex_console PRIVATE calculex_terminal_host)
+    target_link_libraries(calculex_console PRIVATE calculex_terminal_host calculex_platform_common)
     set(CALCULEX_CONSOLE_FOR_USERS calculex_console)
     set(CALCULEX_SCREENKIT_FOR_USERS calculex_screenkit)
 else()
@@ -38,7 +37,6 @@ endif()
 
 add_library(Calculex::Types ALIAS calculex_types)
 add_library(Calculex::Platform ALIAS calculex_platform)
-add_library(Calculex::System ALIAS calculex_system)
 add_library(Calculex::Console ALIAS ${CALCULEX_CONSOLE_FOR_USERS})
 add_library(Calculex::ScreenKit ALIAS ${CALCULEX_SCREENKIT_FOR_USERS})
 add_library(Calculex::MathKit ALIAS calculex_mathkit)

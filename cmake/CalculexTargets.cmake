@@ -8,6 +8,44 @@
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
 set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
+# The public headers, as patterns under the include/ folders: the headers
+# the README lists (and the math kit's parts, which MathKit.hpp includes),
+# the only ones installed and the only ones whose declarations a shared
+# library exports; calculex/Version.hpp is generated and installed beside
+# them. Every other header under an include/ folder is the project's own:
+# the host layer's files, drives and signals, the fault handler, the
+# host interface and the tests' scripted host.
+set(CALCULEX_DOCUMENTED_HEADERS
+    calculex/Console.hpp calculex/Numbers.hpp calculex/ScreenKit.hpp
+    calculex/MathKit.hpp calculex/mathkit/*.hpp calculex/MatrixKit.hpp calculex/ConvKit.hpp
+    calculex/Extended.hpp calculex/HeadlessStops.hpp)
+
+# calculex_documented_headers(variable folder)
+# The documented headers under folder/include, as absolute paths.
+function(calculex_documented_headers variable folder)
+    set(found "")
+    foreach(pattern ${CALCULEX_DOCUMENTED_HEADERS})
+        file(GLOB headers CONFIGURE_DEPENDS ${folder}/include/${pattern})
+        list(APPEND found ${headers})
+    endforeach()
+    set(${variable} ${found} PARENT_SCOPE)
+endfunction()
+
+# What a shared library exports beyond its headers' visibility: only names
+# in the calculex namespace, so that no template instance of the standard
+# library (std::to_chars' digit table, say) becomes a part of the ABI. The
+# version node is named after the SONAME's number.
+set(CALCULEX_VERSION_SCRIPT ${PROJECT_BINARY_DIR}/exports/calculex.map)
+file(CONFIGURE OUTPUT ${CALCULEX_VERSION_SCRIPT} CONTENT "CALCULEX_${PROJECT_VERSION_MAJOR} {
+  global:
+    extern \"C++\" {
+      calculex::*;
+    };
+  local:
+    *;
+};
+")
+
 # calculex_export_public_headers(target header...)
 # Makes the declarations in the given public headers the exported interface
 # of the target: every source of the target is compiled with a generated
@@ -41,6 +79,11 @@ function(calculex_public_library target)
     if(BUILD_SHARED_LIBS AND NOT calculex_system_libdir)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+        target_link_options(${target} PRIVATE "LINKER:--version-script=${CALCULEX_VERSION_SCRIPT}")
+        set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CALCULEX_VERSION_SCRIPT})
+    endif()
 endfunction()
 
 # Whether the libdir is one the loader searches by itself.
@@ -62,9 +105,7 @@ function(calculex_library)
     else()
         add_library(${ARG_NAME} ${ARG_SOURCES})
         calculex_public_library(${ARG_NAME})
-        file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/include/*.hpp)
-        # The scripted host is the tests' and is never installed.
-        list(FILTER headers EXCLUDE REGEX "/ScriptedHost\\.hpp$")
+        calculex_documented_headers(headers ${CMAKE_CURRENT_SOURCE_DIR})
         calculex_export_public_headers(${ARG_NAME} ${headers})
     endif()
     target_include_directories(${ARG_NAME} PUBLIC

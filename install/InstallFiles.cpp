@@ -8,17 +8,20 @@
 // work itself on the open source directory and the new directory: every
 // regular file copied with its contents and permission bits, each name
 // shown as its copy starts (with how far it has come, for a large file),
-// their count, then its own copy removed (the copied file named as the
-// running program). What could not be copied or removed is reported by
-// name with the reason, on its row and again on the last screen, and the
-// run is marked incomplete.
+// their count, then its own copy removed: every copied file that is the
+// running program's own file, whatever its name, and no other. What could
+// not be copied or removed is reported by name with the reason, on its row
+// and again on the last screen, and the run is marked incomplete. A new
+// directory removed meanwhile ends the copy at once, with that one reason.
 //
 // A Ctrl-Break or a SIGINT, SIGTERM or SIGHUP during the copy is held back
-// until the file being copied has been dropped (nothing of it stays in the
-// new directory) and the screen says how far the copy came; then the run
-// ends as that key or signal ends it. The files copied before stay.
+// (Stops.cpp) and looked for between two parts of a file and once the file
+// is on disk, before it is named. Then the file being copied is dropped
+// (nothing of it stays in the new directory), the installer's own copy is
+// removed, the screen says how far the copy came, and the run ends as that
+// key or signal ends it. The files copied before stay. One that comes after
+// the last file is named is acted on once the installer's copy is removed.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -28,7 +31,6 @@
 #include "calculex/Environment.hpp"
 #include "calculex/FileCopy.hpp"
 #include "calculex/Numbers.hpp"
-#include "calculex/StopSignals.hpp"
 
 namespace calculex::installer {
 
@@ -55,32 +57,6 @@ void WriteRow(const std::string& text) {
 // followed by WriteLine (a text that fills its last row exactly leaves an
 // empty row below it).
 int RowsTaken(std::size_t length) { return static_cast<int>(length / console::ScreenColumns) + 1; }
-
-// While the copy runs, screen writes leave a Ctrl-Break alone: it is looked
-// for between two parts of a file, where the file can be dropped first.
-class BreakHeldBack {
-  public:
-    BreakHeldBack() { console::SetBreakCheck(false); }
-    ~BreakHeldBack() { console::SetBreakCheck(true); }
-    BreakHeldBack(const BreakHeldBack&) = delete;
-    BreakHeldBack& operator=(const BreakHeldBack&) = delete;
-};
-
-// SIGINT, SIGTERM and SIGHUP likewise wait, pending, for the copy to look.
-class SignalsHeldBack {
-public:
-    SignalsHeldBack() { platform::HoldStopSignals(); }
-    ~SignalsHeldBack() { platform::ReleaseStopSignals(); }
-    SignalsHeldBack(const SignalsHeldBack&) = delete;
-    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
-};
-
-bool StopAsked() {
-    console::SetBreakCheck(true);
-    const bool broken = console::BreakPending();
-    console::SetBreakCheck(false);
-    return broken || platform::HeldStopSignal() != 0;
-}
 
 // Where a file's progress figure goes: after its name, or at the start of
 // the row below when the name leaves no room on its last row.
@@ -132,12 +108,14 @@ void ClearProgress(const ProgressPlace& place) {
     if (place.Shown) console::ClearToLineEnd();
 }
 
-void NoteFailure(Installation& installation, const std::string& text) {
-    installation.Failures.push_back(text);
-    installation.Incomplete = true;
-}
+enum class FileOutcome { Copied, NotCopied, LeftOut, Stopped, TargetRemoved };
 
-enum class FileOutcome { Copied, NotCopied, LeftOut, Stopped };
+FileOutcome ShowStopped(const ProgressPlace& place) {
+    ClearProgress(place);
+    console::WriteText("  stopped, not copied");
+    console::WriteLine();
+    return FileOutcome::Stopped;
+}
 
 // Stopped, the copy is left for the caller to drop once the screen says so:
 // dropping a large unfinished file takes the file system a moment.
@@ -152,23 +130,29 @@ FileOutcome CopyOneFile(Installation& installation, const std::string& name,
     if (!failed) {
         ShowProgress(place, copy, true);
         while (!copy.Done) {
-            if (StopAsked()) {
-                ClearProgress(place);
-                console::WriteText("  stopped, not copied");
-                console::WriteLine();
-                return FileOutcome::Stopped;
-            }
+            if (StopAsked()) return ShowStopped(place);
             if (!platform::CopyFilePart(copy)) break;
             ShowProgress(place, copy, false);
         }
-        failed = !copy.Done || !platform::FinishFileCopy(copy);
+        failed = !copy.Done || !platform::SaveFileCopy(copy);
+        // A stop that came while the file was put on disk drops it still:
+        // it has no name yet.
+        if (!failed && StopAsked()) return ShowStopped(place);
+        failed = failed || !platform::FinishFileCopy(copy);
     }
     ClearProgress(place);
+    if (failed && platform::DirectoryIsRemoved(installation.Target)) {
+        // Not this file's fault: nothing can be copied any more.
+        console::WriteText("  not copied");
+        console::WriteLine();
+        return FileOutcome::TargetRemoved;
+    }
     if (failed) {
         console::WriteText("  not copied: " + copy.Reason);
         NoteFailure(installation, "Cannot copy " + PrintableText(name) + ": " + copy.Reason);
     } else {
         installation.FilesCopied.push_back(name);
+        if (platform::CopiesRunningProgram(copy)) installation.ProgramCopies.push_back(name);
     }
     // The row below the name, now empty, is where the next name goes.
     if (failed || !place.RowBelow) console::WriteLine();
@@ -180,19 +164,39 @@ void WriteCount(const Installation& installation) {
     WriteRow(" file(s) copied");
 }
 
+// The new directory is no more: one reason, and nothing else is tried.
+void NoteTargetRemoved(Installation& installation) {
+    const std::string text = "Cannot copy into " +
+                             PrintableText(installation.TargetPath + installation.InstallDirName) +
+                             ": it has been removed";
+    WriteRow(text);
+    NoteFailure(installation, text);
+    installation.TargetRemoved = true;
+}
+
+// The copies of the installer's own file, and only those: a file of the
+// user's that merely bears its name stays. Quiet after a stop.
+void RemoveInstallerCopies(Installation& installation, bool report) {
+    for (const std::string& name : installation.ProgramCopies) {
+        const int error = platform::RemoveDirectoryFile(installation.Target, name);
+        if (error != 0 && report) {
+            const std::string text =
+                "Cannot remove " + PrintableText(name) + ": " + platform::HostErrorText(error);
+            WriteRow(text);
+            NoteFailure(installation, text);
+        }
+    }
+}
+
 // After a stop: what was copied, then the end the key or signal asked for.
-[[noreturn]] void EndStopped(const Installation& installation, const std::string& name,
+[[noreturn]] void EndStopped(Installation& installation, const std::string& name,
                              platform::FileCopyJob& copy) {
     WriteCount(installation);
     console::WriteText("Installation stopped at " + PrintableText(name) +
                        ": it and the files after it were not copied.");
-    platform::AbandonFileCopy(copy);
-    // A signal held back acts here, and ends the program as it would have.
-    platform::ReleaseStopSignals();
-    // A Ctrl-Break acts at the next write: "^C", exit code 255.
-    console::SetBreakCheck(true);
-    console::WriteLine();
-    console::EndProgram(BreakExitCode);
+    platform::AbandonFileCopyAtEnd(copy);
+    RemoveInstallerCopies(installation, false);
+    EndAsStopAsked();
 }
 
 void CopyFiles(Installation& installation) {
@@ -204,31 +208,23 @@ void CopyFiles(Installation& installation) {
         WriteRow(text);
         NoteFailure(installation, text);
     }
-    {
-        BreakHeldBack breakHeld;
-        SignalsHeldBack signalsHeld;
-        platform::FileCopyJob copy;
-        for (const std::string& name : names) {
-            if (CopyOneFile(installation, name, copy) == FileOutcome::Stopped)
-                EndStopped(installation, name, copy);
+    platform::FileCopyJob copy;
+    for (const std::string& name : names) {
+        const FileOutcome outcome = CopyOneFile(installation, name, copy);
+        if (outcome == FileOutcome::Stopped) EndStopped(installation, name, copy);
+        if (outcome == FileOutcome::TargetRemoved) {
+            NoteTargetRemoved(installation);
+            return;
         }
-        WriteCount(installation);
     }
+    WriteCount(installation);
 }
 
-void RemoveInstallerCopy(Installation& installation) {
-    const std::string name = platform::ProgramFileName();
-    const auto& copied = installation.FilesCopied;
-    // Only a file this run copied is removed; without one there is
-    // nothing of the installer's in the new directory.
-    if (std::find(copied.begin(), copied.end(), name) == copied.end()) return;
-    const int error = platform::RemoveDirectoryFile(installation.Target, name);
-    if (error != 0) {
-        const std::string text =
-            "Cannot remove " + PrintableText(name) + ": " + platform::HostErrorText(error);
-        WriteRow(text);
-        NoteFailure(installation, text);
-    }
+}  // namespace
+
+void NoteFailure(Installation& installation, const std::string& text) {
+    installation.Failures.push_back(text);
+    installation.Incomplete = true;
 }
 
 // The last screen of an incomplete run: every failure with its reason, as
@@ -250,8 +246,6 @@ void ShowFailures(const Installation& installation) {
     WriteRow("Press <ENTER> to continue");
 }
 
-}  // namespace
-
 std::string CopyCommand(const std::string& sourceDirectory, const std::string& targetPath,
                         const std::string& installDirName) {
     return "copy " + sourceDirectory + "\\*.* " + targetPath + installDirName;
@@ -264,7 +258,10 @@ std::string DeleteCommand(const std::string& targetPath, const std::string& inst
 std::string CommandTail(const std::string& command) { return "/C " + command; }
 
 void CopyInstallFiles(Installation& installation) {
-    if (installation.Source.Descriptor >= 0 && platform::DirectoryIsGone(installation.Source)) {
+    // Held since korvo was made; a step run on its own holds them here.
+    HoldStops();
+    if ((installation.Source.Descriptor >= 0 || installation.Source.Identified) &&
+        platform::DirectoryIsGone(installation.Source)) {
         // Nothing can come from a source that has gone; the empty directory
         // just made would only stand in the way of the next run.
         platform::RemoveEmptyDirectory(installation.InstallDirName, installation.Target);
@@ -284,15 +281,20 @@ void CopyInstallFiles(Installation& installation) {
             ": " + platform::HostErrorText(installation.TargetError);
         WriteRow(text);
         NoteFailure(installation, text);
+    } else if (platform::DirectoryIsRemoved(installation.Target)) {
+        NoteTargetRemoved(installation);
     } else {
         CopyFiles(installation);
     }
 
-    WriteRow("Removing installation file...");
-    installation.CommandLine = DeleteCommand(installation.TargetPath, installation.InstallDirName);
-    installation.CommandTails.push_back(CommandTail(installation.CommandLine));
-    if (targetOpen) {
-        RemoveInstallerCopy(installation);
+    if (!installation.TargetRemoved) {
+        WriteRow("Removing installation file...");
+        installation.CommandLine =
+            DeleteCommand(installation.TargetPath, installation.InstallDirName);
+        installation.CommandTails.push_back(CommandTail(installation.CommandLine));
+    }
+    if (targetOpen && !installation.TargetRemoved) {
+        RemoveInstallerCopies(installation, true);
         // The new names on disk too, not only the files' contents.
         const int error = platform::SyncDirectory(installation.Target);
         if (error != 0) {
@@ -302,6 +304,8 @@ void CopyInstallFiles(Installation& installation) {
                             ": " + platform::HostErrorText(error));
         }
     }
+    // korvo is whole now: a stop that came since the last look acts here.
+    ReleaseStops();
 
     if (installation.Incomplete) {
         ShowFailures(installation);

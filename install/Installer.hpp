@@ -28,15 +28,18 @@ struct Installation {
     std::string SourceDirectory;  // as CurrentDirectory gave it at the start: A:\ or A:\SETUP
     std::string TargetPath;       // the chosen letter, then the target drive's root (C:\ for C)
     std::string InstallDirName;
-    std::string CommandLine;                // the last command built
-    std::string CommandInterpreter;         // the COMSPEC value, empty when not set
-    std::vector<std::string> CommandTails;  // each command as handed over: "/C copy ..."
-    std::vector<std::string> FilesCopied;   // the names copied, in order
-    std::vector<std::string> Failures;      // what was not copied or removed, and why, as shown
-    bool Incomplete = false;                // something was not copied or not removed
-    platform::DirectoryHandle Source;       // the source directory itself, opened at the start
-    platform::DirectoryHandle Target;       // the new directory, opened as soon as it is made
-    int TargetError = 0;                    // why it could not be opened
+    std::string CommandLine;                 // the last command built
+    std::string CommandInterpreter;          // the COMSPEC value, empty when not set
+    std::vector<std::string> CommandTails;   // each command as handed over: "/C copy ..."
+    std::vector<std::string> FilesCopied;    // the names copied, in order
+    std::vector<std::string> ProgramCopies;  // those that are copies of the installer's own file
+    std::vector<std::string> Failures;       // what was not copied or removed, and why, as shown
+    bool Incomplete = false;                 // something was not copied or not removed
+    platform::DirectoryHandle Source;        // the source directory itself, taken at the start
+    int SourceError = 0;                     // why it could not be opened then
+    platform::DirectoryHandle Target;        // the new directory, opened as soon as it is made
+    int TargetError = 0;                     // why it could not be opened
+    bool TargetRemoved = false;              // the new directory was removed during the run
 };
 
 // The record of the run in progress, or of the last run.
@@ -47,6 +50,10 @@ Installation& CurrentInstallation();
 // incomplete; 255 after Ctrl-Break, also during the copy.
 void Run();
 
+// Takes hold of the directory the installer is started from, before
+// anything is shown: the directory itself, not its name, is the source
+// from then on.
+void TakeSourceDirectory(Installation& installation);
 void ShowInstallerBanner();
 void ShowSourceDirectory(Installation& installation);
 void ChooseTargetDrive(Installation& installation);
@@ -55,8 +62,25 @@ void CopyInstallFiles(Installation& installation);
 void ReturnToSourceDirectory(const Installation& installation);
 
 // Stops the run with run-time error 3 when the source directory has been
-// removed, moved or replaced since it was opened.
+// removed, moved or replaced since it was taken.
 void StopIfSourceIsGone(const Installation& installation);
+
+// From just before korvo is made until its copy is done, Ctrl-Break and
+// the signals SIGINT, SIGTERM and SIGHUP are held back: the key stays
+// unread and the signal pending until the installer looks for them
+// (StopAsked), between two steps where korvo is whole or empty. The run
+// then tidies up and ends as the key or signal asked (EndAsStopAsked).
+void HoldStops();
+void ReleaseStops();
+bool StopAsked();
+// Ends the run as a stop held back asks: as the signal ends a program, or
+// with "^C" and exit code 255 for Ctrl-Break.
+[[noreturn]] void EndAsStopAsked();
+
+// What could not be copied or removed, and why, on the run's last screen:
+// as many as fit above the prompt "Press <ENTER> to continue".
+void NoteFailure(Installation& installation, const std::string& text);
+void ShowFailures(const Installation& installation);
 
 // The drive routines behind the drive prompt. Each runs the discovery
 // afresh: the consecutive drives from C for which the free-space query

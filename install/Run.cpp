@@ -16,6 +16,7 @@ void Run() {
     platform::CloseDirectory(installation.Source);
     platform::CloseDirectory(installation.Target);
     installation = Installation{};
+    TakeSourceDirectory(installation);
     console::ClearScreen();
     ShowInstallerBanner();
     ShowSourceDirectory(installation);

@@ -93,6 +93,16 @@ const Texts& TextsOf(Program program) {
     return InstallTexts;
 }
 
+// Where the texts send a user: the project's repository (the build's
+// CALCULEX_HOME_PAGE), and its issue tracker for bug reports.
+#ifndef CALCULEX_HOME_PAGE
+#error "CALCULEX_HOME_PAGE names the project's home page"
+#endif
+constexpr const char* HomePage = CALCULEX_HOME_PAGE;
+
+// Both texts name the program by its installed command, calculex-NAME, as
+// the manual pages do; the help text also gives the name it has in the
+// distribution folder.
 void WriteHelp(const Texts& texts) {
     std::printf(
         "Usage: calculex-%s [--help | --version]\n"
@@ -113,15 +123,23 @@ void WriteHelp(const Texts& texts) {
         "  0          normal end\n"
         "%s"
         "A run-time stop writes \"Runtime error NNN at SSSS:OOOO.\" on standard\n"
-        "output, NNN being the exit code. See calculex-%s(1).\n",
-        texts.Name, texts.Name, texts.Summary, texts.Keys, texts.Codes, texts.Name);
+        "output, NNN being the exit code. See calculex-%s(1).\n"
+        "\n"
+        "Report bugs to: <%s/issues>\n"
+        "Calculex home page: <%s>\n",
+        texts.Name, texts.Name, texts.Summary, texts.Keys, texts.Codes, texts.Name, HomePage,
+        HomePage);
 }
 
+// The licence is stated rather than pointed to: an installed system keeps
+// it under a name of its own (/usr/share/doc/calculex/copyright on Debian).
 void WriteVersion(const Texts& texts) {
     std::printf(
-        "%s (Calculex) %s\n"
-        "Copyright (c) 2026 The Calculex developers\n"
-        "License MIT: the LICENSE file, or https://opensource.org/license/mit\n",
+        "calculex-%s (Calculex) %s\n"
+        "Copyright (C) 2026 The Calculex developers\n"
+        "License MIT (Expat): <https://spdx.org/licenses/MIT.html>\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.\n",
         texts.Name, VersionText);
 }
 

@@ -46,6 +46,7 @@ int Identify(DirectoryHandle& directory) {
     }
     directory.Device = status.st_dev;
     directory.Inode = status.st_ino;
+    directory.Identified = true;
     return 0;
 }
 
@@ -151,9 +152,18 @@ int MakeDirectory(std::string_view name) {
 
 int OpenCurrentDirectory(DirectoryHandle& directory) {
     CloseDirectory(directory);
-    directory.Descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory.Descriptor < 0) return errno;
     directory.HostPath = HostCurrentPath();
+    directory.Descriptor = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory.Descriptor < 0) {
+        const int error = errno;
+        struct stat status {};
+        if (!directory.HostPath.empty() && stat(directory.HostPath.c_str(), &status) == 0) {
+            directory.Device = status.st_dev;
+            directory.Inode = status.st_ino;
+            directory.Identified = true;
+        }
+        return error;
+    }
     return Identify(directory);
 }
 
@@ -172,15 +182,23 @@ int OpenDirectory(std::string_view name, DirectoryHandle& directory) {
 }
 
 bool DirectoryIsGone(const DirectoryHandle& directory) {
-    struct stat status {};
-    if (directory.Descriptor < 0 || fstat(directory.Descriptor, &status) != 0) return true;
-    if (status.st_nlink == 0) return true;
+    if (directory.Descriptor >= 0) {
+        if (DirectoryIsRemoved(directory)) return true;
+    } else if (!directory.Identified) {
+        return true;
+    }
     // Without its path (or with one the host cannot look up, too long or
     // not to be searched) the link count is all there is to go by.
     if (directory.HostPath.empty()) return false;
     struct stat named {};
     if (stat(directory.HostPath.c_str(), &named) != 0) return errno == ENOENT || errno == ENOTDIR;
-    return named.st_dev != status.st_dev || named.st_ino != status.st_ino;
+    return named.st_dev != directory.Device || named.st_ino != directory.Inode;
+}
+
+bool DirectoryIsRemoved(const DirectoryHandle& directory) {
+    if (directory.Descriptor < 0) return false;
+    struct stat status {};
+    return fstat(directory.Descriptor, &status) != 0 || status.st_nlink == 0;
 }
 
 int RemoveEmptyDirectory(std::string_view name, const DirectoryHandle& directory) {

@@ -8,14 +8,22 @@
 // no name until linkat gives it one once it is complete: whatever ends the
 // program meanwhile, even SIGKILL, leaves nothing. Where the file system
 // cannot make such files, the copy is a file created with O_EXCL under a
-// temporary name and renamed with RENAME_NOREPLACE. Either way the final
-// name is never an existing entry, and a link there is never followed.
+// temporary name, locked (flock) for as long as it is written, and renamed
+// with RENAME_NOREPLACE. A killed process leaves such a file behind, its
+// lock gone with it; that is how a later run tells it from the copy of an
+// installer still at work. Either way the final name is never an existing
+// entry, and a link there is never followed.
 //
 // The data is found with SEEK_DATA and SEEK_HOLE, so that holes stay holes,
 // and copied with copy_file_range (the kernel copies, or shares the blocks
 // where the file system can), falling back to pread and pwrite. Writing to
-// disk is started behind the copy, a window at a time, so that the fsync at
-// the end, which no key or signal can cut short, has little left to do.
+// disk starts as each part is copied (sync_file_range), and fdatasync waits
+// for it each time a window of data has gathered (some file systems write
+// nothing for sync_file_range alone). The window follows the disk's speed:
+// each wait is kept to about a tenth of a second, so that neither a wait
+// nor the fsync at the end of the file, which no key or signal can cut
+// short, holds a stop up for long; on a disk slower than about 2.5 MiB/s
+// the smallest window takes longer.
 
 #include "calculex/FileCopy.hpp"
 
@@ -23,11 +31,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace calculex::platform {
@@ -35,8 +45,15 @@ namespace calculex::platform {
 namespace {
 
 constexpr std::uint64_t PartBytes = std::uint64_t{1} << 20;
-constexpr std::uint64_t SyncWindowBytes = std::uint64_t{8} << 20;
+// The data gathered before it is waited for on disk: from 256 KiB to 64
+// MiB, so that each wait lasts about SyncWaitAimed. It starts small, for a
+// slow disk, and doubles quickly on a fast one; a part is never larger.
+constexpr std::uint64_t SmallestSyncWindow = std::uint64_t{256} << 10;
+constexpr std::uint64_t FirstSyncWindow = SmallestSyncWindow;
+constexpr std::uint64_t LargestSyncWindow = std::uint64_t{64} << 20;
+constexpr auto SyncWaitAimed = std::chrono::milliseconds(100);
 constexpr char TemporaryPrefix[] = ".copying-";
+constexpr std::size_t TemporarySuffixLength = 12;  // hexadecimal digits
 constexpr char NotRegular[] = "not a regular file";
 constexpr char Changed[] = "it changed while it was copied";
 
@@ -93,11 +110,23 @@ int CreateCopyFile(FileCopyJob& copy) {
         const int named =
             openat(copy.Target, name.c_str(),
                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (named >= 0) {
+        if (named < 0) {
+            if (errno != EEXIST) return -1;
+            continue;
+        }
+        // Locked (where the file system has locks), and still under that
+        // name: a run that removes what a killed one left may have taken it
+        // for a leftover in the moment before, and will remove it.
+        const bool taken = flock(named, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+        struct stat made {
+        }, listed{};
+        if (!taken && fstat(named, &made) == 0 &&
+            fstatat(copy.Target, name.c_str(), &listed, AT_SYMLINK_NOFOLLOW) == 0 &&
+            made.st_dev == listed.st_dev && made.st_ino == listed.st_ino) {
             copy.TemporaryName = name;
             return named;
         }
-        if (errno != EEXIST) return -1;
+        close(named);
     }
     errno = EEXIST;
     return -1;
@@ -142,24 +171,37 @@ ssize_t CopyBytes(FileCopyJob& copy, std::size_t length) {
     return got;
 }
 
-// Starts writing the newest window to disk and waits for the one before
-// it, so that at most two windows are waiting to be written.
-void SyncBehind(FileCopyJob& copy) {
-    if (copy.Position - copy.SyncStartedTo < SyncWindowBytes) return;
-    const auto start = static_cast<off_t>(copy.SyncStartedTo);
-    sync_file_range(copy.Output, start, static_cast<off_t>(copy.Position) - start,
-                    SYNC_FILE_RANGE_WRITE);
-    if (copy.SyncStartedTo > copy.SyncedTo) {
-        const auto from = static_cast<off_t>(copy.SyncedTo);
-        sync_file_range(
-            copy.Output, from, start - from,
-            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER);
-        // Written: its pages need not stay in memory, where they would
-        // only have to be thrown away if the copy is abandoned.
-        posix_fadvise(copy.Output, from, start - from, POSIX_FADV_DONTNEED);
+// Starts writing the part just copied to disk, and once a window of data
+// has gathered, waits until it is there.
+void SyncBehind(FileCopyJob& copy, std::uint64_t partStart) {
+    sync_file_range(copy.Output, static_cast<off_t>(partStart),
+                    static_cast<off_t>(copy.Position - partStart), SYNC_FILE_RANGE_WRITE);
+    if (copy.Position - copy.SyncedTo < copy.SyncWindow) return;
+    const auto started = std::chrono::steady_clock::now();
+    // A failure here shows again in the fsync that ends the file.
+    if (fdatasync(copy.Output) != 0) return;
+    const auto waited = std::chrono::steady_clock::now() - started;
+    if (waited > SyncWaitAimed) {
+        copy.SyncWindow = std::max(copy.SyncWindow / 2, SmallestSyncWindow);
+    } else if (waited < SyncWaitAimed / 4) {
+        copy.SyncWindow = std::min(copy.SyncWindow * 2, LargestSyncWindow);
     }
-    copy.SyncedTo = copy.SyncStartedTo;
-    copy.SyncStartedTo = copy.Position;
+    // Written: its pages need not stay in memory, where they would only
+    // have to be thrown away if the copy is abandoned.
+    const auto from = static_cast<off_t>(copy.SyncedTo);
+    posix_fadvise(copy.Output, from, static_cast<off_t>(copy.Position) - from, POSIX_FADV_DONTNEED);
+    copy.SyncedTo = copy.Position;
+}
+
+bool IsTemporaryName(const std::string& name) {
+    const std::size_t prefix = sizeof TemporaryPrefix - 1;
+    if (name.size() != prefix + TemporarySuffixLength ||
+        name.compare(0, prefix, TemporaryPrefix) != 0)
+        return false;
+    return std::all_of(
+        name.begin() + static_cast<std::ptrdiff_t>(prefix), name.end(), [](char character) {
+            return (character >= '0' && character <= '9') || (character >= 'a' && character <= 'f');
+        });
 }
 
 // Gives the complete copy its name; 0 or the errno value.
@@ -219,8 +261,10 @@ CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& ta
                         const std::string& name, FileCopyJob& copy) {
     AbandonFileCopy(copy);
     copy.Name = name;
-    copy.Size = copy.Position = copy.DataEnd = copy.SyncedTo = copy.SyncStartedTo = 0;
-    copy.Done = false;
+    copy.Size = copy.Position = copy.DataEnd = copy.SyncedTo = 0;
+    copy.SourceDevice = copy.SourceInode = 0;
+    copy.SyncWindow = FirstSyncWindow;
+    copy.Done = copy.Saved = false;
     copy.KernelCopy = true;
     copy.Reason.clear();
     if (source.Descriptor < 0 || target.Descriptor < 0) {
@@ -258,6 +302,8 @@ CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& ta
     }
     copy.Size = static_cast<std::uint64_t>(status.st_size);
     copy.Mode = status.st_mode & 0777;
+    copy.SourceDevice = status.st_dev;
+    copy.SourceInode = status.st_ino;
     copy.Target = target.Descriptor;
     copy.Output = CreateCopyFile(copy);
     if (copy.Output < 0) {
@@ -293,17 +339,20 @@ bool CopyFilePart(FileCopyJob& copy) {
         copy.Done = true;
         return true;
     }
-    const std::uint64_t length = std::min(PartBytes, copy.DataEnd - copy.Position);
+    const std::uint64_t length =
+        std::min({PartBytes, copy.SyncWindow, copy.DataEnd - copy.Position});
+    const std::uint64_t partStart = copy.Position;
     const ssize_t copied = CopyBytes(copy, static_cast<std::size_t>(length));
     if (copied < 0) return FailWithError(copy, errno);
     if (copied == 0) return Fail(copy, Changed);  // ended before its size
     copy.Position += static_cast<std::uint64_t>(copied);
-    SyncBehind(copy);
+    SyncBehind(copy, partStart);
     if (copy.Position >= copy.Size) copy.Done = true;
     return true;
 }
 
-bool FinishFileCopy(FileCopyJob& copy) {
+bool SaveFileCopy(FileCopyJob& copy) {
+    if (copy.Saved) return true;
     if (copy.Output < 0 || !copy.Done)
         return Fail(copy, copy.Reason.empty() ? HostErrorText(EBADF) : copy.Reason);
     struct stat now {};
@@ -314,6 +363,12 @@ bool FinishFileCopy(FileCopyJob& copy) {
         return FailWithError(copy, errno);
     if (fchmod(copy.Output, copy.Mode) != 0) return FailWithError(copy, errno);
     if (fsync(copy.Output) != 0) return FailWithError(copy, errno);
+    copy.Saved = true;
+    return true;
+}
+
+bool FinishFileCopy(FileCopyJob& copy) {
+    if (!SaveFileCopy(copy)) return false;
     const int error = LinkIntoPlace(copy);
     if (error != 0) return FailWithError(copy, error);
     CloseDescriptor(copy.Output);
@@ -329,6 +384,26 @@ void AbandonFileCopy(FileCopyJob& copy) {
     CloseDescriptor(copy.Input);
 }
 
+void AbandonFileCopyAtEnd(FileCopyJob& copy) {
+    if (!copy.TemporaryName.empty() && copy.Target >= 0)
+        unlinkat(copy.Target, copy.TemporaryName.c_str(), 0);
+    copy.TemporaryName.clear();
+    // Freeing the blocks of an unfinished copy takes the file system time in
+    // proportion to its size (some 0.4 s a GiB here), which the end of the
+    // program would wait for when it closes the last descriptor of the file.
+    // A child holding nothing but that descriptor closes it instead; it
+    // finishes on its own after the program has ended. Without a child, the
+    // program waits for it here.
+    if (copy.Output >= 0 && fork() == 0) {
+        if (copy.Output > 0) close_range(0, static_cast<unsigned>(copy.Output) - 1, 0);
+        close_range(static_cast<unsigned>(copy.Output) + 1, ~0U, 0);
+        close(copy.Output);
+        _exit(0);
+    }
+    CloseDescriptor(copy.Output);
+    CloseDescriptor(copy.Input);
+}
+
 int SyncDirectory(const DirectoryHandle& directory) {
     if (directory.Descriptor < 0) return EBADF;
     return fsync(directory.Descriptor) == 0 ? 0 : errno;
@@ -340,20 +415,37 @@ int RemoveDirectoryFile(const DirectoryHandle& directory, std::string_view name)
     return 0;
 }
 
-std::string ProgramFileName() {
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return "install";
-    std::string name(path, static_cast<std::size_t>(length));
-    // A program file replaced while it runs is shown with this mark.
-    const std::string deleted = " (deleted)";
-    if (name.size() > deleted.size() &&
-        name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0) {
-        name.erase(name.size() - deleted.size());
+bool CopiesRunningProgram(const FileCopyJob& copy) {
+    struct stat program {};
+    // The link leads to the program's file, even one removed or replaced
+    // since it was started.
+    if (stat("/proc/self/exe", &program) != 0) return false;
+    return copy.SourceDevice == program.st_dev && copy.SourceInode == program.st_ino &&
+           copy.SourceInode != 0;
+}
+
+int RemoveUnfinishedCopies(const DirectoryHandle& directory) {
+    std::vector<std::string> names;
+    if (ListDirectory(directory, names) != 0) return 0;
+    int removed = 0;
+    for (const std::string& name : names) {
+        if (!IsTemporaryName(name)) continue;
+        const int file = openat(directory.Descriptor, name.c_str(),
+                                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (file < 0) continue;
+        // Only a regular file that no copy holds locked, still under its name.
+        struct stat opened {
+        }, listed{};
+        if (fstat(file, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            flock(file, LOCK_EX | LOCK_NB) == 0 &&
+            fstatat(directory.Descriptor, name.c_str(), &listed, AT_SYMLINK_NOFOLLOW) == 0 &&
+            listed.st_dev == opened.st_dev && listed.st_ino == opened.st_ino &&
+            unlinkat(directory.Descriptor, name.c_str(), 0) == 0) {
+            ++removed;
+        }
+        close(file);
     }
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    return name.empty() ? "install" : name;
+    return removed;
 }
 
 }  // namespace calculex::platform

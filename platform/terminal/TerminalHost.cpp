@@ -100,6 +100,10 @@ struct TerminalHostState {
 
     // Set by SIGINT while HostWaitForKey waits.
     volatile sig_atomic_t BreakSignalled = 0;
+
+    // The terminal has gone away while SIGHUP was held back: it is read no
+    // more, and the hang-up waits, pending, for the program to let it act.
+    bool HungUp = false;
 };
 
 TerminalHostState host;
@@ -326,6 +330,30 @@ bool TerminalReadable(int timeoutMilliseconds) {
     return poll(&tty, 1, timeoutMilliseconds) > 0 && (tty.revents & (POLLIN | POLLHUP)) != 0;
 }
 
+// The terminal has gone away (its window closed): the program ends as a
+// hang-up ends it. Where the program holds SIGHUP back (StopSignals.hpp)
+// to finish what must not be cut in half, the hang-up waits, pending, as
+// one sent with kill would, and this returns; the terminal is read no more.
+void EndAsHangUp() {
+    RestoreTerminal();
+    signal(SIGHUP, SIG_DFL);
+    raise(SIGHUP);
+    sigset_t blocked;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGHUP) != 1)
+        _exit(1);
+    host.HungUp = true;
+}
+
+// A wait for a key after the hang-up would never end: the hang-up held
+// back acts now.
+[[noreturn]] void LetHangUpAct() {
+    sigset_t hangUp;
+    sigemptyset(&hangUp);
+    sigaddset(&hangUp, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+    _exit(1);
+}
+
 // Reads no further than the end of the next key, one byte at a time: keys
 // typed ahead stay in the terminal, where whatever reads it after the
 // program (the shell) still finds them.
@@ -338,11 +366,8 @@ void ReadTerminal() {
             if (!host.Events.empty() && host.Decoder.Pending.empty()) return;
             if (!TerminalReadable(0)) return;
         } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
-            // The terminal has gone away: end as a hang-up would.
-            RestoreTerminal();
-            signal(SIGHUP, SIG_DFL);
-            raise(SIGHUP);
-            _exit(1);
+            EndAsHangUp();
+            return;
         }
     }
 }
@@ -433,6 +458,10 @@ void HostSetTextMode(std::uint16_t) {
 
 bool HostReadKey(KeyEvent& event, InputWait wait) {
     host.IdleChecks = 0;
+    if (host.HungUp) {
+        if (wait == InputWait::Block) LetHangUpAct();
+        return false;
+    }
     // Waiting for a key ends an animation: the next pause is its own.
     if (wait == InputWait::Block) terminal::BreakPauseChain(host.Pauses);
     for (;;) {
@@ -463,6 +492,7 @@ bool HostReadKey(KeyEvent& event, InputWait wait) {
         if (watched[0].revents & POLLIN) DrainWakePipe();
         if (!tooSmall && (watched[1].revents & (POLLIN | POLLHUP | POLLERR))) {
             ReadTerminal();
+            if (host.HungUp) return HostReadKey(event, wait);
             continue;
         }
         if (ready == 0 && wait == InputWait::Check) {
@@ -475,6 +505,7 @@ bool HostReadKey(KeyEvent& event, InputWait wait) {
 
 bool HostKeyWaiting() {
     terminal::BreakPauseChain(host.Pauses);
+    if (host.HungUp) return false;
     // Asked again with nothing else done since: a loop waits on this, so
     // let it wait a little here rather than spin.
     const int timeout = host.IdleChecks++ > 0 ? IdleWaitMilliseconds : 0;
@@ -490,6 +521,7 @@ bool HostKeyWaiting() {
 
 bool HostWaitForKey() {
     host.IdleChecks = 0;
+    if (host.HungUp) LetHangUpAct();
     // Waiting for a key ends an animation: the next pause is its own.
     terminal::BreakPauseChain(host.Pauses);
     // A terminal cannot show a waiting byte without taking it, so while
@@ -524,7 +556,8 @@ bool HostWaitForKey() {
         const bool tooSmall = TerminalTooSmall();
         if (!tooSmall) {
             if (!taken) {
-                while (TerminalReadable(0)) ReadTerminal();
+                while (!host.HungUp && TerminalReadable(0)) ReadTerminal();
+                if (host.HungUp) LetHangUpAct();
                 taken = true;
             }
             if (!host.Events.empty()) break;

@@ -3,9 +3,15 @@
 // folders through CALCULEX_DRIVES: whole runs from a root and from a
 // subdirectory, the refusal, the drive prompt's answers, Ctrl-C at the
 // waits and during the copy, the waits' cost while nobody types, SIGTERM
-// during the copy, a source that goes away, two drives on one folder, a
-// directory swapped in, sparse and growing files, hostile names and files
-// that cannot be copied.
+// during the copy, a source that goes away or is moved, two drives on one
+// folder, a directory swapped in, sparse and growing files, hostile names
+// and files that cannot be copied; and the other ways a run can end: the
+// terminal closed during the copy, a stop during a file's fsync or in the
+// pause before the copy, a run killed outright and the run after it, an
+// unreadable source, korvo removed before the copy, and the installer
+// started under another name beside a user's own file named install.
+// LD_PRELOAD shims (e2e/shims) give the installer what this machine lacks:
+// no unnamed files, a slow disk, a slow fsync, a folder it may not read.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -112,6 +119,31 @@ bool ScreenHas(const Session& session, std::string_view text) {
     return false;
 }
 
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+Environment With(Environment environment, const std::string& name, const std::string& value) {
+    environment.emplace_back(name, value);
+    return environment;
+}
+
+// The row that starts with the text, or "".
+std::string RowStarting(const Session& session, std::string_view text) {
+    for (int row = 1; row <= 25; ++row) {
+        if (session.Row(row).rfind(text, 0) == 0) return session.Row(row);
+    }
+    return "";
+}
+
+// Waits until the file's name shows how far its copy has come.
+bool WaitForProgress(Session& session, const std::string& name) {
+    return session.WaitUntil(
+        [&] {
+            const std::string row = RowStarting(session, name + "  ");
+            return !row.empty() && row.back() == '%';
+        },
+        Slow);
+}
+
 std::string EscapedDrivePath(const std::string& path) {
     std::string escaped;
     for (const char character : path) {
@@ -152,8 +184,21 @@ class InstallTest : public ::testing::Test {
                   fs::perms::owner_read | fs::perms::owner_write);
     }
 
-    Session Start(const std::string& folder) {
-        return Session::Start({.Program = folder + "/install", .WorkingDirectory = folder});
+    Session Start(const std::string& folder, const Environment& environment = {},
+                  const std::string& program = "install") {
+        return Session::Start({.Program = folder + "/" + program,
+                               .WorkingDirectory = folder,
+                               .Environment = environment});
+    }
+
+    // The korvo of drive C, and what is in it.
+    std::string Korvo() const { return root + "/c/korvo"; }
+    std::vector<std::string> KorvoEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(Korvo()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     static std::string CurrentDirectoryOf(const Session& session) {
@@ -525,7 +570,8 @@ TEST_F(InstallTest, TwoDrivesOnOneFolderASwappedDirectoryAndASparseFile) {
 // The source folder removed at a point of the run.
 struct SourceGone {
     const char* Name;
-    int Point;  // 0 at the banner, 1 at the drive prompt, 2 in the pause before the copy
+    int Point;           // 0 at the banner, 1 at the drive prompt, 2 in the pause before the copy
+    bool Moved = false;  // moved away (its name then names nothing) rather than removed
 };
 
 void PrintTo(const SourceGone& point, std::ostream* stream) { *stream << point.Name; }
@@ -537,7 +583,13 @@ TEST_P(SourceGoneTest, StopsWith003AndClaimsNothing) {
     MakeDistribution(source);
     Session session = Start(source);
     ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
-    if (GetParam().Point == 0) fs::remove_all(source);
+    if (GetParam().Point == 0) {
+        if (GetParam().Moved) {
+            fs::rename(source, source + ".old");
+        } else {
+            fs::remove_all(source);
+        }
+    }
     session.Type("\r");
     if (GetParam().Point > 0) {
         ASSERT_TRUE(session.WaitForText(7, "( C  ):", 7000ms));
@@ -561,13 +613,11 @@ TEST_P(SourceGoneTest, StopsWith003AndClaimsNothing) {
     EXPECT_FALSE(fs::exists(root + "/c/korvo"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, SourceGoneTest,
-                         ::testing::Values(SourceGone{"AtTheBanner", 0},
-                                           SourceGone{"AtTheDrivePrompt", 1},
-                                           SourceGone{"InThePauseBeforeTheCopy", 2}),
-                         [](const ::testing::TestParamInfo<SourceGone>& info) {
-                             return std::string(info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Points, SourceGoneTest,
+    ::testing::Values(SourceGone{"AtTheBanner", 0}, SourceGone{"MovedAtTheBanner", 0, true},
+                      SourceGone{"AtTheDrivePrompt", 1}, SourceGone{"InThePauseBeforeTheCopy", 2}),
+    [](const ::testing::TestParamInfo<SourceGone>& info) { return std::string(info.param.Name); });
 
 // SIGTERM, or Ctrl-C, in the middle of a large file's copy.
 struct CopyStop {
@@ -647,6 +697,217 @@ INSTANTIATE_TEST_SUITE_P(Stops, CopyStopTest,
                          [](const ::testing::TestParamInfo<CopyStop>& info) {
                              return std::string(info.param.Name);
                          });
+
+// Closing the terminal's window during the copy, where files cannot be made
+// without a name: the same end as a SIGHUP sent with kill.
+TEST_F(InstallTest, ClosingTheTerminalDuringTheCopyEndsAsAHangUp) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    WriteData(source + "/zz-large.dat", 32);  // last, and some 4 s on the slowed disk
+    Session session = Start(source, ShimEnvironment({"NoUnnamedFiles", "SlowCopy"}));
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(WaitForProgress(session, "zz-large.dat"));
+    session.HangUp();
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    ASSERT_FALSE(end.TimedOut);
+    EXPECT_EQ(end.Signal, SIGHUP) << "exit code " << end.ExitCode;
+    // The files before it, whole; nothing of it, nor of the installer.
+    std::vector<std::string> expected;
+    for (const std::string& name : SortedNames(source)) {
+        if (name != "install" && name != "zz-large.dat") expected.push_back(name);
+    }
+    EXPECT_EQ(KorvoEntries(), expected);
+    for (const std::string& name : expected)
+        EXPECT_EQ(ReadFile(Korvo() + "/" + name), ReadFile(source + "/" + name)) << name;
+}
+
+// A stop that comes while the last file is put on disk (its fsync held
+// there by the shim): that file is dropped and the installer's copy
+// removed, as for a stop in the middle of a file.
+class FsyncStopTest : public InstallTest, public ::testing::WithParamInterface<CopyStop> {};
+
+TEST_P(FsyncStopTest, DropsTheFileAndEndsAsDuringTheCopy) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    WriteData(source + "/zz-large.dat", 24);
+    const std::string hold = root + "/hold";
+    WriteFile(hold, "", fs::perms::owner_read | fs::perms::owner_write);
+    Session session =
+        Start(source, With(ShimEnvironment({"SlowSync"}), "CALCULEX_SLOW_SYNC_HOLD", hold));
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitUntil([&] { return fs::exists(hold + ".reached"); }, Slow));
+    if (GetParam().Signal != 0) {
+        session.Signal(GetParam().Signal);
+    } else {
+        session.Type("\x03");
+    }
+    session.Pump(100ms);
+    fs::remove(hold);
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    ASSERT_FALSE(end.TimedOut);
+    if (GetParam().Signal != 0) {
+        EXPECT_EQ(end.Signal, GetParam().Signal) << "exit code " << end.ExitCode;
+    } else {
+        EXPECT_EQ(end.ExitCode, 255);
+        EXPECT_TRUE(ScreenHas(session, "^C"));
+    }
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_EQ(RowStarting(session, "zz-large.dat"), "zz-large.dat  stopped, not copied");
+    EXPECT_TRUE(ScreenHas(session,
+                          "Installation stopped at zz-large.dat: it and the files after it "
+                          "were not copied."));
+    std::vector<std::string> expected;
+    for (const std::string& name : SortedNames(source)) {
+        if (name != "install" && name != "zz-large.dat") expected.push_back(name);
+    }
+    EXPECT_EQ(KorvoEntries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, FsyncStopTest,
+                         ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"CtrlC", 0}),
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// Ctrl-C or a signal in the four seconds after "... has been made...":
+// the empty korvo goes again, so that it does not stand in the way.
+class PauseStopTest : public InstallTest, public ::testing::WithParamInterface<CopyStop> {};
+
+TEST_P(PauseStopTest, TakesTheEmptyKorvoAwayAgain) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    Session session = Start(source);
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitForText(1, "C:\\korvo has been made...", 5000ms));
+    ASSERT_TRUE(fs::is_directory(Korvo()));
+    if (GetParam().Signal != 0) {
+        session.Signal(GetParam().Signal);
+    } else {
+        session.Type("\x03");
+    }
+    const ProgramEnd end = session.WaitForEnd();
+    ASSERT_FALSE(end.TimedOut);
+    if (GetParam().Signal != 0) {
+        EXPECT_EQ(end.Signal, GetParam().Signal) << "exit code " << end.ExitCode;
+    } else {
+        EXPECT_EQ(end.ExitCode, 255);
+        EXPECT_EQ(session.Row(2), "^C");
+    }
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_FALSE(ScreenHas(session, "Ready to install files..."));
+    EXPECT_FALSE(fs::exists(Korvo()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, PauseStopTest,
+                         ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"CtrlC", 0}),
+                         [](const ::testing::TestParamInfo<CopyStop>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// Killed outright where files cannot be made without a name, a run leaves
+// its unfinished copy under a temporary name; the next run, refused by that
+// korvo, removes it and says so.
+TEST_F(InstallTest, TheRunAfterAKilledOneRemovesTheUnfinishedCopy) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    WriteData(source + "/zz-large.dat", 32);
+    {
+        Session killed = Start(source, ShimEnvironment({"NoUnnamedFiles", "SlowCopy"}));
+        PassBannerAndSource(killed, "A:\\");
+        killed.Type("C\r");
+        ASSERT_TRUE(WaitForProgress(killed, "zz-large.dat"));
+        killed.Signal(SIGKILL);
+        ASSERT_EQ(killed.WaitForEnd().Signal, SIGKILL);
+    }
+    std::vector<std::string> whole;
+    for (const std::string& name : KorvoEntries()) {
+        if (name.rfind(".copying-", 0) != 0) whole.push_back(name);
+    }
+    ASSERT_EQ(KorvoEntries().size(), whole.size() + 1);
+
+    Session session = Start(source);
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitForText(7, "Press <ENTER> to continue"));
+    EXPECT_EQ(session.Row(1),
+              "Removed 1 unfinished file(s) left in C:\\korvo by an installation cut short.");
+    EXPECT_EQ(session.Row(2), "A KORVO subdirectory has been detected on this drive.");
+    session.Type("x");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 1);
+    EXPECT_EQ(session.UnreadInput(), "x");
+    EXPECT_EQ(KorvoEntries(), whole);
+}
+
+// A source folder that may not be read: said before anything is made.
+TEST_F(InstallTest, AnUnreadableSourceIsReportedBeforeKorvoIsMade) {
+    const std::string source = root + "/a/SETUP";
+    MakeDistribution(source);
+    Session session =
+        Start(source, With(ShimEnvironment({"Unreadable"}), "CALCULEX_UNREADABLE", source));
+    PassBannerAndSource(session, "A:\\SETUP");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitForText(3, "Press <ENTER> to continue"));
+    EXPECT_EQ(session.Row(1), "Installation incomplete: some files were not copied or removed.");
+    EXPECT_EQ(session.Row(2), "Cannot read A:\\SETUP: Permission denied");
+    EXPECT_FALSE(fs::exists(Korvo()));
+    session.Type("\r");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 4);
+    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_FALSE(fs::exists(Korvo()));
+}
+
+// korvo removed by someone else during the pause: one reason, and no file
+// is tried.
+TEST_F(InstallTest, AKorvoRemovedBeforeTheCopyIsSaidOnce) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    Session session = Start(source);
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitForText(1, "C:\\korvo has been made...", 5000ms));
+    fs::remove_all(Korvo());
+    ASSERT_TRUE(session.WaitForText(5, "Press <ENTER> to continue", Slow));
+    const char* expected[] = {
+        "Ready to install files...", "Cannot copy into C:\\korvo: it has been removed",
+        "Installation incomplete: some files were not copied or removed.",
+        "Cannot copy into C:\\korvo: it has been removed", "Press <ENTER> to continue"};
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(session.Row(row), expected[row - 1]);
+    session.Type("\r");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 4);
+    EXPECT_FALSE(fs::exists(Korvo()));
+}
+
+// The installer outside the folder, started through a link named setup
+// beside a user's own script named install: the copy of the program
+// file goes, under whatever name, and the user's file stays.
+TEST_F(InstallTest, TheInstallersOwnCopyIsKnownByItsFileNotItsName) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    fs::create_directories(root + "/bin");
+    fs::rename(source + "/install", root + "/bin/install");
+    WriteFile(source + "/install", "#!/bin/sh\necho my own install script\n", fs::perms::owner_all);
+    fs::create_symlink(root + "/bin/install", source + "/setup");
+    Session session = Start(source, {}, "setup");
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(
+        session.WaitUntil([&] { return ScreenHas(session, "Finished copying files."); }, Slow));
+    EXPECT_TRUE(ScreenHas(session, "Removing installation file..."));
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    EXPECT_EQ(end.ExitCode, 0);
+    std::vector<std::string> expected;
+    for (const std::string& name : SortedNames(source)) {
+        if (name != "setup") expected.push_back(name);
+    }
+    EXPECT_EQ(KorvoEntries(), expected);
+    EXPECT_EQ(ReadFile(Korvo() + "/install"), "#!/bin/sh\necho my own install script\n");
+}
 
 }  // namespace
 }  // namespace calculex::e2e

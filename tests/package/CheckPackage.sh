@@ -4,11 +4,13 @@
 #   1. this build installed into a fresh prefix: the example program built
 #      against it with CMake (find_package with components) and with
 #      pkg-config, and the README's small program with the command the
-#      README gives; the programs, launchers, manual pages and documents in
-#      place; the uninstall script removes it all again;
+#      README gives; the programs, launchers, manual pages, documents and
+#      completions in place; CPack's source archive without build folders;
+#      the uninstall script removes it all again;
 #   2. the source tree as a subproject through add_subdirectory, with
 #      shared libraries, installed on request under a multiarch libdir
-#      (lib/x86_64-linux-gnu), where pkg-config and CMake find it;
+#      (lib/x86_64-linux-gnu), where pkg-config and CMake find it, and
+#      which exports the documented API alone (CheckExports.sh);
 #   3. the source tree through FetchContent with static libraries, with the
 #      tests asked for and GoogleTest missing.
 # The example runs plainly and on the console in a pseudo-terminal.
@@ -18,7 +20,7 @@ set -eu
 build=$1
 source=$2
 libdir=${3:-lib}
-docdir=${4:-share/doc/Calculex}
+docdir=${4:-share/doc/calculex}
 example=$source/examples
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -81,13 +83,28 @@ done
 for program in funcshow matshow convshow install; do
     launcher=$prefix/bin/calculex-$program
     [ -x "$launcher" ] || fail "missing bin/calculex-$program"
-    "$launcher" --version </dev/null | grep -q "^$program (Calculex) " || fail "$launcher --version"
+    "$launcher" --version </dev/null | grep -q "^calculex-$program (Calculex) " || fail "$launcher --version"
     [ -f "$prefix/share/man/man1/calculex-$program.1" ] || fail "missing the manual page of calculex-$program"
 done
 [ -f "$prefix/share/man/man7/calculex.7" ] || fail "missing calculex(7)"
+# The bash completion offers the two options.
+completion=$prefix/share/bash-completion/completions/calculex-matshow
+[ -f "$completion" ] || fail "missing the bash completion of calculex-matshow"
+offered=$(bash -c '. "$1"; COMP_WORDS=(calculex-matshow --v); COMP_CWORD=1; _calculex; echo "${COMPREPLY[*]}"' \
+    sh "$completion")
+[ "$offered" = "--version" ] || fail "the bash completion offers \"$offered\" for --v"
+[ -f "$prefix/share/zsh/site-functions/_calculex" ] || fail "missing the zsh completion"
 for document in README.md INSTALLER.md NEWS LICENSE; do
     [ -f "$prefix/$docdir/$document" ] || fail "missing $docdir/$document"
 done
+
+# The source archive of CPack (the target package_source) holds the
+# sources alone: no build folder, wherever it lies, and no git folder.
+cpack --config "$build/CPackSourceConfig.cmake" -B "$work/cpack" >/dev/null
+packed=$(tar -tzf "$work/cpack/calculex-"*.tar.gz)
+echo "$packed" | grep -q '/CMakeLists.txt$' || fail "CPack's source archive holds no CMakeLists.txt"
+leaked=$(echo "$packed" | grep -E '/CMakeCache\.txt$|/\.git/' || true)
+[ -z "$leaked" ] || fail "CPack's source archive holds build or git files: $leaked"
 
 # What the target "uninstall" runs.
 cmake -DMANIFEST="$build/install_manifest.txt" -P "$source/cmake/Uninstall.cmake" >/dev/null
@@ -114,9 +131,13 @@ cmake --install "$work/subdirectory" --prefix "$shared" >/dev/null
 PKG_CONFIG_PATH=$shared/$multiarch/pkgconfig
 flags=$(pkg-config --cflags --libs calculex-mathkit)
 case "$flags" in
-    *"-I$PKG_CONFIG_PATH/../../../include "*"-L$PKG_CONFIG_PATH/../../../$multiarch "*) ;;
+    *"-I$shared/include "*"-L$shared/$multiarch "*) ;;
     *) fail "pkg-config under $multiarch gives: $flags" ;;
 esac
+# The shared libraries export the documented API alone, and only the
+# documented headers are installed.
+sh "$source/tests/package/CheckExports.sh" "$shared" "$multiarch" "$source/README.md" ||
+    fail "the shared libraries export or install more or less than the documented API"
 # shellcheck disable=SC2046
 g++ -std=c++23 -o "$work/shared-example" "$example/Example.cpp" $(pkg-config --cflags --libs calculex)
 LD_LIBRARY_PATH=$shared/$multiarch check "$work/shared-example"

@@ -42,12 +42,16 @@ int DirectoryErrorNumber(int hostError);
 // that a directory removed, moved or replaced meanwhile can be told.
 struct DirectoryHandle {
     int Descriptor = -1;
+    bool Identified = false;  // Device and Inode say which directory it is
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
     std::string HostPath;  // absolute; empty when it could not be had
 };
 
-// Opens the current directory. Returns 0 or the host's errno value.
+// Opens the current directory. Returns 0 or the host's errno value. When
+// it cannot be opened (it may not be read, say), the handle still knows
+// which directory it is and its path, as far as they can be had, so that
+// DirectoryIsGone can still tell.
 int OpenCurrentDirectory(DirectoryHandle& directory);
 // Opens the named directory relative to the current directory, refusing a
 // link in its place. Returns 0 or the host's errno value.
@@ -55,10 +59,15 @@ int OpenDirectory(std::string_view name, DirectoryHandle& directory);
 // Closes the directory, if it is open.
 void CloseDirectory(DirectoryHandle& directory);
 
-// True when the open directory is no longer where it was opened: removed
-// (an open handle still works on a removed directory, which then lists
-// nothing), or its host path now names something else or nothing.
+// True when the directory is no longer where it was opened: removed (an
+// open handle still works on a removed directory, which then lists
+// nothing), or its host path now names something else or nothing. Also
+// for a handle that was never opened nor identified.
 bool DirectoryIsGone(const DirectoryHandle& directory);
+
+// True when the open directory itself has been removed, wherever it was
+// moved meanwhile: nothing can be made in it any more.
+bool DirectoryIsRemoved(const DirectoryHandle& directory);
 
 // Removes the named directory, relative to the current directory, when it
 // is still the open one and empty. Returns 0 or the host's errno value.

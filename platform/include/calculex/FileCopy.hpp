@@ -12,7 +12,10 @@
 //       while (!copy.Done && CopyFilePart(copy)) {
 //           ... copy.Position of copy.Size; AbandonFileCopy(copy) to stop ...
 //       }
-//       if (copy.Done) FinishFileCopy(copy);
+//       if (copy.Done && SaveFileCopy(copy)) {
+//           ... still AbandonFileCopy(copy) to stop ...
+//           FinishFileCopy(copy);
+//       }
 //   }
 //   // copy.Reason says why, whenever a step returned Failed or false
 //
@@ -20,10 +23,15 @@
 // file system has no such files, under a temporary name starting with
 // ".copying-"), and gets its own name only once it is complete and on disk;
 // it never replaces an entry of that name, and it never follows a link
-// there. A copy that fails or is abandoned leaves nothing behind. Only the
+// there. A copy that fails or is abandoned leaves nothing behind; only a
+// process killed outright (SIGKILL, a crash) can leave a copy under its
+// temporary name, which RemoveUnfinishedCopies takes away later. Only the
 // data of the source is copied (its holes stay holes), the kernel copying
 // it where it can, and never more than the size the source had when it was
-// opened, so that a file that grows meanwhile cannot fill the disk.
+// opened, so that a file that grows meanwhile cannot fill the disk. The
+// data is put on disk as the copy goes, so that the wait for the disk at
+// the end of a file (which no key or signal can cut short) stays short,
+// however large the file and however slow the disk.
 
 #include <cstdint>
 #include <string>
@@ -37,20 +45,23 @@ namespace calculex::platform {
 // One file on its way from the source to the target.
 struct FileCopyJob {
     std::string Name;
-    std::uint64_t Size = 0;      // the size at opening: nothing beyond it is copied
-    std::uint64_t Position = 0;  // done up to here, holes included
-    bool Done = false;           // every part copied: FinishFileCopy is next
-    std::string Reason;          // why it failed
+    std::uint64_t Size = 0;          // the size at opening: nothing beyond it is copied
+    std::uint64_t Position = 0;      // done up to here, holes included
+    bool Done = false;               // every part copied: SaveFileCopy is next
+    bool Saved = false;              // complete and on disk: FinishFileCopy names it
+    std::string Reason;              // why it failed
+    std::uint64_t SourceDevice = 0;  // which file is copied, whatever its name
+    std::uint64_t SourceInode = 0;
 
     // How it is done.
     int Input = -1;
     int Output = -1;
-    int Target = -1;                  // the target directory's descriptor, not owned
-    std::string TemporaryName;        // empty for a file without a name
-    unsigned Mode = 0;                // permission bits to give the copy
-    std::uint64_t DataEnd = 0;        // end of the stretch of data being copied
-    std::uint64_t SyncedTo = 0;       // on disk up to here
-    std::uint64_t SyncStartedTo = 0;  // writing to disk started up to here
+    int Target = -1;               // the target directory's descriptor, not owned
+    std::string TemporaryName;     // empty for a file without a name
+    unsigned Mode = 0;             // permission bits to give the copy
+    std::uint64_t DataEnd = 0;     // end of the stretch of data being copied
+    std::uint64_t SyncedTo = 0;    // on disk up to here
+    std::uint64_t SyncWindow = 0;  // what may gather before it is put on disk
     bool KernelCopy = true;
 
     FileCopyJob() = default;
@@ -78,14 +89,24 @@ CopyStart StartFileCopy(const DirectoryHandle& source, const DirectoryHandle& ta
 // the copy is then abandoned and Reason says why.
 bool CopyFilePart(FileCopyJob& copy);
 
-// The copy completed: gives it the source's permission bits, puts it on
-// disk and gives it its name. False when that fails (Reason says why),
-// and nothing of it is left; also when the source has become shorter than
-// it was at opening, so that the copy would not be the file.
+// The copy completed: gives it its length and the source's permission
+// bits and puts it on disk, still without its name. False when that fails
+// (Reason says why), and nothing of it is left; also when the source has
+// become shorter than it was at opening, so that the copy would not be the
+// file.
+bool SaveFileCopy(FileCopyJob& copy);
+
+// Saves the copy if that is still to be done, then gives it its name.
+// False when that fails (Reason says why), and nothing of it is left.
 bool FinishFileCopy(FileCopyJob& copy);
 
 // Stops the copy: nothing of it is left in the target.
 void AbandonFileCopy(FileCopyJob& copy);
+
+// The same for a program that ends next: the copy's name goes at once, and
+// the file system frees its blocks (which takes a while for a large file)
+// after the program has ended, in a process of its own.
+void AbandonFileCopyAtEnd(FileCopyJob& copy);
 
 // The names of the directory's entries but "." and "..", in byte order.
 // Returns 0 or the host's errno value.
@@ -98,8 +119,14 @@ int SyncDirectory(const DirectoryHandle& directory);
 // the host's errno value.
 int RemoveDirectoryFile(const DirectoryHandle& directory, std::string_view name);
 
-// The file name of the running program (its last path component).
-std::string ProgramFileName();
+// True when the copy is of the running program's own file, by whatever
+// name or link it was reached.
+bool CopiesRunningProgram(const FileCopyJob& copy);
+
+// Removes the copies that a process killed outright left in the directory
+// under their temporary names, but not those that another copy still
+// writes. Returns how many it removed.
+int RemoveUnfinishedCopies(const DirectoryHandle& directory);
 
 // The host's description of an errno value.
 std::string HostErrorText(int hostError);

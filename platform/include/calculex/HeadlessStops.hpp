@@ -7,8 +7,8 @@
 // Without either start-up, the x87 unit runs as the C library leaves it,
 // with every exception masked: an overflow gives +-inf, an invalid
 // operation a NaN, a division by zero +-inf, and the program goes on.
-// fp::EnableTraps alone unmasks them with no handler, so the first fault
-// kills the program with the signal SIGFPE. console::StartUp switches the
+// A program that unmasks them itself, with no handler installed, is killed
+// at the first fault by the signal SIGFPE. console::StartUp switches the
 // traps and the fault stop on together, but it takes over the terminal
 // (/dev/tty) and fails without one.
 

@@ -103,6 +103,19 @@ void ExecuteProgram(const std::string& path) {
     _exit(127);
 }
 
+std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
+    const std::vector<std::string>& shims) {
+    std::string preload;
+    for (const std::string& shim : shims) {
+        if (!preload.empty()) preload += ':';
+        preload += std::string(CALCULEX_E2E_SHIM_DIR) + "/" + shim + ".so";
+    }
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
+    asanOptions += "verify_asan_link_order=0";
+    return {{"LD_PRELOAD", preload}, {"ASAN_OPTIONS", asanOptions}};
+}
+
 struct Session::State {
     pid_t Child = -1;    // the process waited for
     pid_t Program = -1;  // the program itself, which signals go to
@@ -301,6 +314,11 @@ void Session::Resize(int columns, int rows) {
     size.ws_row = static_cast<unsigned short>(rows);
     vterm_set_size(state_->Terminal, rows, columns);
     ioctl(state_->Master, TIOCSWINSZ, &size);
+}
+
+void Session::HangUp() {
+    if (state_->Master >= 0) close(state_->Master);
+    state_->Master = -1;
 }
 
 void Session::Pump(std::chrono::milliseconds time) {

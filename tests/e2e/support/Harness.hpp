@@ -60,6 +60,12 @@ bool CrossBuilt();
 // Replaces this process with the program (no arguments), through the
 // emulator if there is one; exits with 127 when it cannot be started.
 [[noreturn]] void ExecuteProgram(const std::string& path);
+// The environment changes that load the named LD_PRELOAD shims of
+// e2e/shims (NoUnnamedFiles, SlowCopy, SlowSync, Unreadable) into a
+// program, for Options.Environment. The sanitizers' runtime then no longer
+// comes first among the libraries, which it is told to accept.
+std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
+    const std::vector<std::string>& shims);
 
 struct Options {
     std::string Program = {};           // a name in the distribution folder, or a path with a '/'
@@ -117,6 +123,10 @@ class Session {
     void Signal(int signalNumber);
     // Tells the program that the terminal has a new size.
     void Resize(int columns, int rows);
+    // Closes the terminal, as closing its window does: the program gets
+    // SIGHUP, and its reads of the terminal find its end. The screen stays
+    // as it was last read; nothing more can be typed.
+    void HangUp();
 
     // Reads what the program has written, for at most the given time.
     void Pump(std::chrono::milliseconds time);

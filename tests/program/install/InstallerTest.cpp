@@ -30,6 +30,13 @@ Lines ShownRows() {
     return rows;
 }
 
+// The installer's own file in a folder: the running program, reached
+// through a link, as the real installer finds itself among the files.
+void PlaceInstaller(const std::string& folder) {
+    std::filesystem::create_symlink(std::filesystem::read_symlink("/proc/self/exe"),
+                                    folder + "/install");
+}
+
 Lines DriveScreen(const Lines& driveLines, const std::string& letters) {
     Lines rows = {"Available Drives"};
     rows.insert(rows.end(), driveLines.begin(), driveLines.end());
@@ -53,8 +60,7 @@ class InstallerTest : public testing::TemporaryDrives {
         platform::OverrideDriveFreeBytes(4, 20'480'000);
         WriteFile(source + "/korvo.doc", "The documentation.\r\n&\r\n");
         WriteFile(source + "/funcshow", std::string(5000, '\x7f') + "program", 0755);
-        // The installer's own file: the name of the program running it.
-        WriteFile(source + "/" + platform::ProgramFileName(), "the installer", 0755);
+        PlaceInstaller(source);
         ASSERT_EQ(chdir(source.c_str()), 0);
     }
 
@@ -269,7 +275,21 @@ TEST_F(InstallerTest, CreateInstallDirectoryNamesTheNewDirectory) {
     EXPECT_EQ(CurrentInstallation().InstallDirName, "korvo");
     EXPECT_EQ(HostCurrentDirectory(), folder + "/d");
     EXPECT_TRUE(std::filesystem::is_directory(folder + "/d/korvo"));
-    EXPECT_EQ(script::Pauses(), (std::vector<std::uint16_t>{4000}));
+    // Four seconds, a look for a stop after each tenth.
+    EXPECT_EQ(script::Pauses(), std::vector<std::uint16_t>(40, 100));
+}
+
+TEST_F(InstallerTest, ABreakInThePauseAfterTheDirectoryIsMadeTakesItAwayAgain) {
+    CurrentInstallation() = Installation{};
+    CurrentInstallation().TargetPath = "C";
+    script::PressBreakNow();
+    const script::Outcome outcome =
+        script::Run([] { CreateInstallDirectory(CurrentInstallation()); });
+    ASSERT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.ExitCode, 255);
+    EXPECT_EQ(ShownRows(), (Lines{"C:\\korvo has been made...", "^C"}));
+    EXPECT_EQ(script::Pauses(), (std::vector<std::uint16_t>{100}));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/c/korvo"));
 }
 
 TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
@@ -284,8 +304,7 @@ TEST_F(InstallerTest, CopyInstallFilesShowsTheNamesAndTheCount) {
     ASSERT_EQ(platform::OpenDirectory("korvo", installation.Target), 0);
     const script::Outcome outcome = script::Run([] { CopyInstallFiles(CurrentInstallation()); });
     EXPECT_TRUE(outcome.Ended);
-    Lines names = {"funcshow", "korvo.doc", platform::ProgramFileName()};
-    std::sort(names.begin(), names.end());
+    Lines names = {"funcshow", "install", "korvo.doc"};
     Lines expected = {"Ready to install files..."};
     expected.insert(expected.end(), names.begin(), names.end());
     expected.insert(expected.end(), {"        3 file(s) copied", "Removing installation file...",
@@ -309,7 +328,7 @@ class WholeRunTest : public InstallerTest {
             if (!entry.is_regular_file()) continue;
             const std::string name = entry.path().filename().string();
             const std::string copy = korvo + "/" + name;
-            if (name == platform::ProgramFileName()) {
+            if (name == "install") {
                 EXPECT_FALSE(std::filesystem::exists(copy)) << name;
                 continue;
             }
@@ -341,19 +360,23 @@ TEST_F(WholeRunTest, FromTheRootOfA) {
     EXPECT_EQ(installation.FilesCopied.size(), 3u);
     EXPECT_EQ(HostCurrentDirectory(), source);
     ExpectInstalledFrom(source, folder + "/c/korvo");
-    // Beside the banner's 3 ms steps: source 2 s, drive 2 s, made 4 s, finished 4 s.
+    // Beside the banner's 3 ms steps: source 2 s, drive 2 s, made 4 s (in
+    // tenths), finished 4 s.
     std::vector<std::uint16_t> pauses;
     for (const std::uint16_t pause : script::Pauses()) {
         if (pause != 3) pauses.push_back(pause);
     }
-    EXPECT_EQ(pauses, (std::vector<std::uint16_t>{2000, 2000, 4000, 4000}));
+    std::vector<std::uint16_t> expected = {2000, 2000};
+    expected.insert(expected.end(), 40, 100);
+    expected.push_back(4000);
+    EXPECT_EQ(pauses, expected);
 }
 
 TEST_F(WholeRunTest, FromASubdirectoryWithALowerCaseLetter) {
     const std::string setup = Folder("a/SETUP");
     WriteFile(setup + "/matshow", "another program", 0750);
     WriteFile(setup + "/korvo2.doc", "docs", 0640);
-    WriteFile(setup + "/" + platform::ProgramFileName(), "the installer", 0755);
+    PlaceInstaller(setup);
     ASSERT_EQ(chdir(setup.c_str()), 0);
     script::TypeLine("");
     script::TypeLine("d");
@@ -434,8 +457,7 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     script::Outcome outcome = script::Run(installer::Run);
     EXPECT_FALSE(outcome.Ended);
     // The names come in byte order; the installer's own name sorts among them.
-    Lines listed = {"broken", "funcshow", "korvo.doc", "pipe", platform::ProgramFileName()};
-    std::sort(listed.begin(), listed.end());
+    Lines listed = {"broken", "funcshow", "install", "korvo.doc", "pipe"};
     Lines expected = {"Ready to install files..."};
     for (const std::string& name : listed) {
         if (name == "broken") {
@@ -467,7 +489,7 @@ TEST_F(WholeRunTest, AFileThatCannotBeCopiedIsReported) {
     EXPECT_EQ(ShownRows().back(), "Press <ENTER> to continue");  // not cleared
     EXPECT_EQ(HostCurrentDirectory(), source);
     EXPECT_TRUE(CurrentInstallation().Incomplete);
-    EXPECT_FALSE(std::filesystem::exists(folder + "/c/korvo/" + platform::ProgramFileName()));
+    EXPECT_FALSE(std::filesystem::exists(folder + "/c/korvo/install"));
     EXPECT_TRUE(std::filesystem::exists(folder + "/c/korvo/funcshow"));
 }
 

@@ -57,7 +57,9 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) {
                 Answer(c.Which, {name, "--version"});
             },
             ::testing::ExitedWithCode(0),
-            "^" + name + " \\(Calculex\\) [0-9]+\\.[0-9]+\\.[0-9]+\n.*MIT");
+            "^calculex-" + name +
+                " \\(Calculex\\) [0-9]+\\.[0-9]+\\.[0-9]+\nCopyright \\(C\\) .*\nLicense MIT .*\n"
+                ".*free software.*\nThere is NO WARRANTY, to the extent permitted by law\\.\n$");
         EXPECT_EXIT(
             {
                 StandardOutputToStandardError();
@@ -66,7 +68,8 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputWithExitCodeZero) {
             ::testing::ExitedWithCode(0),
             "^Usage: calculex-" + name +
                 " \\[--help \\| --version\\]\n(.*\n)*Exit status:\n  0 .*\n(.*\n)*  " +
-                std::string(c.Codes) + "\n");
+                std::string(c.Codes) +
+                "\n(.*\n)*Report bugs to: <https?://.+/issues>\nCalculex home page: <https?://.+>\n$");
     }
 }
 
@@ -76,7 +79,7 @@ TEST(CommandLine, TheFirstOfTheTwoCountsAndOtherArgumentsAreIgnored) {
             StandardOutputToStandardError();
             Answer(Program::FuncShow, {"funcshow", "x", "-h", "--version", "--help"});
         },
-        ::testing::ExitedWithCode(0), "^funcshow \\(Calculex\\)");
+        ::testing::ExitedWithCode(0), "^calculex-funcshow \\(Calculex\\)");
     // Nothing to answer: the program goes on.
     Answer(Program::FuncShow, {"funcshow"});
     Answer(Program::Install, {"install", "--", "-help", "--versions", "help"});

@@ -65,9 +65,16 @@ TEST_F(DirectoriesTest, AnOpenDirectoryKnowsWhenItIsGone) {
     const bool gone[4] = {false, true, true, true};
     for (int index = 0; index < 4; ++index) {
         EXPECT_EQ(DirectoryIsGone(handles[index]), gone[index]) << paths[index];
+        // Removed is only the one removed: the moved ones still take files.
+        EXPECT_EQ(DirectoryIsRemoved(handles[index]), index == 1) << paths[index];
+        // A directory that could not be opened is told by what was noted.
+        DirectoryHandle unopened = handles[index];
+        unopened.Descriptor = -1;
+        EXPECT_EQ(DirectoryIsGone(unopened), gone[index]) << paths[index];
         CloseDirectory(handles[index]);
     }
     EXPECT_TRUE(DirectoryIsGone(DirectoryHandle{}));
+    EXPECT_FALSE(DirectoryIsRemoved(DirectoryHandle{}));
 }
 
 TEST_F(DirectoriesTest, RemoveEmptyDirectoryRemovesOnlyTheOneHeld) {

@@ -195,6 +195,15 @@ TEST_P(FileCopyTest, AnUnfinishedCopyHasNoNameAndLeavesNothing) {
         ASSERT_TRUE(CopyFilePart(copy));
     }
     EXPECT_EQ(Entries(target), std::vector<std::string>{});
+    {
+        // Dropped for a program that ends next: the name goes at once.
+        FileCopyJob copy;
+        ASSERT_EQ(StartFileCopy(sourceHandle, targetHandle, "large", copy), CopyStart::Started);
+        ASSERT_TRUE(CopyFilePart(copy));
+        AbandonFileCopyAtEnd(copy);
+        EXPECT_EQ(copy.Output, -1);
+        EXPECT_EQ(Entries(target), std::vector<std::string>{});
+    }
 }
 
 TEST_P(FileCopyTest, HolesStayHoles) {
@@ -302,8 +311,47 @@ TEST_F(RemoveTest, RemoveDirectoryFileRemovesOneFile) {
     CloseDirectory(handle);
 }
 
-TEST(ProgramFileName, IsTheRunningProgramsOwnName) {
-    EXPECT_EQ(ProgramFileName(), fs::read_symlink("/proc/self/exe").filename().string());
+TEST_P(FileCopyTest, TheRunningProgramsFileIsKnownByWhatItIsNotItsName) {
+    // The program reached through a link under another name, beside a
+    // file that only bears the program's name.
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    fs::create_symlink(program, source + "/setup");
+    WriteFile(source + "/" + program.filename().string(), "a script of the user's", 0755);
+    for (const auto& [name, isProgram] :
+         {std::pair{std::string("setup"), true}, std::pair{program.filename().string(), false}}) {
+        FileCopyJob copy;
+        ASSERT_EQ(StartFileCopy(sourceHandle, targetHandle, name, copy), CopyStart::Started);
+        while (!copy.Done) ASSERT_TRUE(CopyFilePart(copy));
+        ASSERT_TRUE(FinishFileCopy(copy)) << copy.Reason;
+        EXPECT_EQ(CopiesRunningProgram(copy), isProgram) << name;
+    }
+}
+
+TEST_P(FileCopyTest, OnlyUnfinishedCopiesThatNoCopyHoldsAreRemoved) {
+    // What a killed run left; what looks like it but is not; and, where
+    // copies have temporary names, the copy of a run still at work.
+    WriteFile(target + "/.copying-0123456789ab", "half a file", 0600);
+    WriteFile(target + "/.copying-notours", "the user's", 0600);
+    WriteFile(target + "/.copying-0123456789abc", "the user's", 0600);
+    fs::create_directory(target + "/.copying-aaaaaaaaaaaa");
+    WriteFile(folder + "/victim", "must stay", 0644);
+    fs::create_symlink(folder + "/victim", target + "/.copying-bbbbbbbbbbbb");
+    WriteFile(source + "/large", std::string(3'000'000, 'l'));
+    FileCopyJob working;
+    ASSERT_EQ(StartFileCopy(sourceHandle, targetHandle, "large", working), CopyStart::Started);
+    ASSERT_TRUE(CopyFilePart(working));
+    std::vector<std::string> kept = {".copying-0123456789abc", ".copying-aaaaaaaaaaaa",
+                                     ".copying-bbbbbbbbbbbb", ".copying-notours"};
+    if (!working.TemporaryName.empty()) kept.push_back(working.TemporaryName);
+    std::sort(kept.begin(), kept.end());
+
+    EXPECT_EQ(RemoveUnfinishedCopies(targetHandle), 1);
+    EXPECT_EQ(Entries(target), kept);
+    EXPECT_EQ(ReadFile(folder + "/victim"), "must stay");
+    // The copy at work finishes as if nothing had happened.
+    while (!working.Done) ASSERT_TRUE(CopyFilePart(working));
+    EXPECT_TRUE(FinishFileCopy(working)) << working.Reason;
+    EXPECT_EQ(ReadFile(target + "/large"), ReadFile(source + "/large"));
 }
 
 }  // namespace
