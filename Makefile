@@ -5,6 +5,11 @@
 #              builds again with the address and undefined-behaviour
 #              sanitizers and runs every test once more
 # and beside them
+#   make test-soft  builds with Extended as the software type
+#              (-DCALCULEX_SOFT_EXTENDED=ON, as on machines without the x87)
+#              into build-soft and runs every test but those under valgrind
+#              and the package test (an install and builds against it, which
+#              make test has checked)
 #   make deb   builds the Debian source and binary packages into build/deb
 #              with their tests, checks them with lintian, builds them again
 #              for the reproducibility check and tries them unpacked: the
@@ -18,6 +23,7 @@
 
 BUILD      ?= build
 SANITIZED  ?= build-sanitize
+SOFT       ?= build-soft
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
@@ -50,7 +56,7 @@ CROSS_PACKAGES = cmake ninja-build pkg-config ncurses-bin locales man-db bsdutil
 
 DOC_PACKAGES  = $(RUN_PACKAGES) doxygen
 
-.PHONY: run test deb dist docs cross deps-run deps-test deps-deb deps-docs deps-cross clean
+.PHONY: run test test-soft deb dist docs cross deps-run deps-test deps-deb deps-docs deps-cross clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -65,6 +71,13 @@ test: deps-test
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SANITIZE=address,undefined
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure --no-tests=error -j $(JOBS)
+
+test-soft: deps-test
+	cmake -S . -B $(SOFT) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON \
+	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
+	cmake --build $(SOFT) -j $(JOBS)
+	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) \
+	      -E '^(UnderValgrind\..*|PackageTest)$$'
 
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
@@ -96,4 +109,4 @@ deps-docs:
 	@tools/ensure-packages $(DOC_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(SOFT)

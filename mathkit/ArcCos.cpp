@@ -43,12 +43,12 @@ namespace {
 // memory waits for it.
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
-    constexpr Extended BandStart = 0.99999999L;
-    constexpr Extended BandEnd = 0.9999999999999L;
+    constexpr Extended BandStart = 0.99999999_X;
+    constexpr Extended BandEnd = 0.9999999999999_X;
     const Extended magnitude = Abs(x);
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
-    if (magnitude < 0.5L) {
+    if (magnitude < 0.5_X) {
         // c = pi/2 - c' in double length, with c' = sign * magnitudeGuess;
         // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
@@ -58,7 +58,7 @@ namespace {
         const Extended slope = -(value.Cosine.High + value.Cosine.Low);
         const LocalResidual residual = {centre.Rounded, sign * value.Sine.High - x,
                                         sign * value.Sine.Low - slope * (centre.Error + HalfPiRest),
-                                        slope, sign * value.Sine.High * 0.5L};
+                                        slope, sign * value.Sine.High * 0.5_X};
         const StartingPair start = EndingAt(residual.NewtonStep());
         return SecantSolve([residual](Extended t) { return residual(t); }, start.First,
                            start.Second);

@@ -42,11 +42,11 @@ namespace {
 // memory waits for it.
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
-    constexpr Extended LowerLimit = -0.99999998L;
+    constexpr Extended LowerLimit = -0.99999998_X;
     if (x < LowerLimit) return {Sentinel, 0};
     if (Abs(x) > 1) return {Sentinel, 0};
     const Extended magnitude = Abs(x);
-    constexpr Extended HalfAngleStart = 0.85L;
+    constexpr Extended HalfAngleStart = 0.85_X;
     SecantResult result;
     if (magnitude < HalfAngleStart) {
         result = SmallArcSin(magnitude, 0);

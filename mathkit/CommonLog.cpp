@@ -49,7 +49,7 @@ namespace internal {
 namespace {
 
 // Iterates within this of the estimate take the short series for 10^(t - e).
-constexpr Extended NearLimit = 0x1p-18L;
+constexpr Extended NearLimit = 0x1p-18_X;
 // Beyond this e^w lies outside the range of Extended.
 constexpr Extended FarLimit = 11000;
 
@@ -77,7 +77,7 @@ constexpr Extended FarLimit = 11000;
 [[gnu::noinline, gnu::cold]] Extended FarResidual(const Extended& x, Extended t) {
     const LnParts logarithm = LnKernelParts(x);
     const DoubleLength w = Exponent(logarithm, t);
-    if (Abs(w.High) <= 0x1p-8L) {
+    if (Abs(w.High) <= 0x1p-8_X) {
         const DoubleLength growth = ExpMinusOne(w);
         return (logarithm.U - growth.High) + (logarithm.URest - growth.Low);
     }
@@ -129,7 +129,7 @@ SecantResult CommonLogSearch(const Extended& x) {
         const Extended q = step * (1 + step * (0.5 + step * ((1.0 / 6) + step * (1.0 / 24))));
         return (atEstimate - q) - g * q;
     };
-    const Extended below = estimate - Abs(estimate) * 0x1p-40L;
+    const Extended below = estimate - Abs(estimate) * 0x1p-40_X;
     return SecantSolve(residual, below, estimate, SecantScale::Relative);
 }
 

@@ -21,7 +21,7 @@ struct DoubleLength {
 
 // Splits a into a high half of 32 bits and a low half of at most 32 bits.
 [[gnu::always_inline]] inline void Split(Extended a, Extended& high, Extended& low) {
-    constexpr Extended Splitter = 0x1p32L + 1;
+    constexpr Extended Splitter = 0x1p32_X + 1;
     const Extended scaled = Splitter * a;
     high = scaled - (scaled - a);
     low = a - high;

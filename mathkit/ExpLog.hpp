@@ -90,15 +90,15 @@ inline constexpr double LnTwoLow = -0x1.950d871319ffp-54;
 
 // 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
 // two of 42 bits, the last to 53.
-inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
+inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5_X;
 inline constexpr double StepHigh = 0xb.17217f7d1cp-12;
 inline constexpr double StepMiddle = 0xf.79abc9e3b4p-56;
 inline constexpr double StepLow = -0x1.9ff0342542fc3p-98;
 
 // ln 10 and 1/ln 10, each as the nearest Extended and the rest to 53 bits.
-inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
+inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2_X;
 inline constexpr double LnTenLow = -0x1.5a929d47d2cf6p-66;
-inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
+inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5_X;
 inline constexpr double InverseLnTenLow = 0x1.aadd557d699eep-68;
 
 // L, the natural logarithm of the largest Extended, as LargestExponent
@@ -145,9 +145,9 @@ template <Precision precision = Precision::Full>
     const unsigned i = (((mantissa >> 53) & 0x3FFu) + 1) >> 1;
     const LogarithmEntry& entry = Logarithms[i];
     const Extended inverse = entry.Inverse;
-    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31L;
+    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31_X;
     const Extended fLow =
-        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63L;
+        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63_X;
     // u = f Inverse - 1 = uHigh + uLow, both exact.
     const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
     const Extended v = u.Rounded;
@@ -166,7 +166,7 @@ template <Precision precision = Precision::Full>
     }
     const Extended upper =
         (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
-    const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
+    const Extended series = (0xa.aaaaaaaaaaaaaabp-5_X - 0.25 * v) + s * upper;
     small += (v * s) * series;
     // Both sums below are exact as they stand: |v| >= |s/2|, and Far is
     // either 0 or larger than |ln(1 + u)| (every step but the first lies

@@ -42,7 +42,7 @@ using internal::DoubleLength;
 using internal::Encoding;
 using internal::ExactResult;
 
-constexpr Extended TinyLimit = 0x1p-32L;
+constexpr Extended TinyLimit = 0x1p-32_X;
 
 enum class Region { Special, Tiny, Middle, Large };
 

@@ -28,7 +28,7 @@ namespace calculex::mathkit {
 
 namespace {
 
-constexpr Extended SmallestNormal = 0x8p-16385L;
+constexpr Extended SmallestNormal = 0x8p-16385_X;
 
 // (a^2 + b^2 - root^2) / (2 root), with every square exact: the Newton
 // step of the square root from root.
@@ -58,7 +58,7 @@ Extended Hypotenuse(const Extended& a, const Extended& b) {
     // top of the range can round up past it, and their rests fall below
     // the normal numbers near the bottom: there the correction is worked
     // out on a, b and the root scaled by 2^-64 or 2^64 (exactly).
-    if (sum > 0x1p16000L || sum < 0x1p-16000L) {
+    if (sum > 0x1p16000_X || sum < 0x1p-16000_X) {
         const Extended scale = sum > 1 ? 0x1p-64_X : 0x1p64_X;
         return root + Correction(a * scale, b * scale, root * scale) / scale;
     }

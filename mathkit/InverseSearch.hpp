@@ -20,7 +20,7 @@ struct StartingPair {
     Extended First;
     Extended Second;
 };
-inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40L, guess}; }
+inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40_X, guess}; }
 
 // The angle whose sine is s = high + low, for 0 <= s < 0.85: the secant
 // iteration on sin t - s, with the sine to a few bits more than Extended,
@@ -35,7 +35,7 @@ inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40L,
     const double centre = ArcSinEstimate(static_cast<double>(high));
     const SineAndCosine value = kernel::SineCosineOfDouble(centre);
     const LocalResidual residual = {centre, value.Sine.High - high, value.Sine.Low - low,
-                                    value.Cosine.High + value.Cosine.Low, value.Sine.High * 0.5L};
+                                    value.Cosine.High + value.Cosine.Low, value.Sine.High * 0.5_X};
     const StartingPair start = EndingAt(residual.NewtonStep());
     return SecantSolve([residual](Extended t) { return residual(t); }, start.First, start.Second,
                        SecantScale::Relative);

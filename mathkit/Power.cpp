@@ -48,8 +48,8 @@ namespace {
 
 using internal::Encoding;
 
-constexpr Extended ZeroThreshold = 1E-4900L;
-constexpr Extended WholeNumberBound = 2147483647.0L;
+constexpr Extended ZeroThreshold = 1E-4900_X;
+constexpr Extended WholeNumberBound = 2147483647.0_X;
 
 struct Wholeness {
     bool Whole;
@@ -79,7 +79,7 @@ bool IsNaN(Encoding kind) { return kind == Encoding::QuietNaN; }
 // less than this the power's last rounding decides: up to half an ulp
 // above the largest Extended it rounds to it, beyond that the rounding
 // overflows, which is the overflow stop too.
-constexpr Extended Resolution = 0x1p-66L;
+constexpr Extended Resolution = 0x1p-66_X;
 
 // |y + yRest| > L, L = LargestExponent + LargestExponentRest, to within
 // the resolution.

@@ -26,7 +26,7 @@ namespace calculex::mathkit {
 
 namespace {
 
-constexpr Extended LargestFinite = 0xf.fffffffffffffffp+16380L;
+constexpr Extended LargestFinite = 0xf.fffffffffffffffp+16380_X;
 
 // (n.High + n.Low) / (d.High + d.Low), rounded once.
 Extended Quotient(internal::DoubleLength numerator, internal::DoubleLength denominator) {

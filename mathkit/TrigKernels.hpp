@@ -71,7 +71,7 @@ namespace kernel {
 inline constexpr int DirectEntries = 16;  // below 15.5/128 the sine is its series
 
 // Taylor coefficients of the sine and cosine.
-inline constexpr Extended S3 = -1.0L / 6;
+inline constexpr Extended S3 = -1.0_X / 6;
 inline constexpr double S5 = 1.0 / 120;
 inline constexpr double S7 = -1.0 / 5040;
 inline constexpr double S9 = 1.0 / 362880;
@@ -82,8 +82,8 @@ inline constexpr double C6 = -1.0 / 720;
 
 // Adding 1.5 * 2^63 rounds a number below 2^62 to a whole number, adding
 // 1.5 * 2^56 one below 2^55 to a multiple of 1/128.
-inline constexpr Extended RoundingShift = 0x1.8p63L;
-inline constexpr Extended PointShift = 0x1.8p56L;
+inline constexpr Extended RoundingShift = 0x1.8p63_X;
+inline constexpr Extended PointShift = 0x1.8p56_X;
 
 // The low eight bits of a double's mantissa: after adding 1.5 * 2^(52 - n)
 // to a number below 4 they count its nearest multiple of 2^-n (a table
@@ -114,7 +114,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
         entry.Cosine * cosineTail - entry.Sine * sineTail + (entry.CosineLow - entry.SineLow * rd);
     const ExactResult cosine = FastExactSum(entry.CosineHigh, -(entry.SineHigh * r));
     const Extended cosineRest =
-        (cosineSmall - entry.SineHigh * low) - (entry.CosineHigh * 0.5L) * square;
+        (cosineSmall - entry.SineHigh * low) - (entry.CosineHigh * 0.5_X) * square;
     // The two ways to the sine meet in plain numbers, not in a record: a
     // record would take a detour through memory.
     Extended lead, addend, extra;
@@ -129,7 +129,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     } else {
         lead = entry.SineHigh;
         addend = entry.CosineHigh * r;
-        extra = (sineSmall + entry.CosineHigh * low) - (entry.SineHigh * 0.5L) * square;
+        extra = (sineSmall + entry.CosineHigh * low) - (entry.SineHigh * 0.5_X) * square;
     }
     const ExactResult sine = FastExactSum(lead, addend);
     return {{sine.Rounded, sine.Error + extra}, {cosine.Rounded, cosine.Error + cosineRest}};

@@ -76,6 +76,79 @@ void RaisePendingAt(const void* address) {
     if (unmasked != 0) Stop(unmasked, address);
 }
 
+namespace {
+
+// The slow paths with the address of the operation's own caller.
+Extended AddFrom(Extended a, Extended b, bool subtract, const void* address) {
+    unsigned flags = 0;
+    const Extended result = internal::Add(a, b, subtract, flags);
+    if (flags != 0) Raise(flags, address);
+    return result;
+}
+
+[[gnu::always_inline]] inline bool Both(const Extended& a, const Extended& b) {
+    return internal::Normal(a) && internal::Normal(b);
+}
+
+}  // namespace
+
+Extended Sum(Extended a, Extended b) {
+    Extended result;
+    bool inexact;
+    if (Both(a, b) &&
+        internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+                            b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) != 0,
+                            result, inexact) &&
+        internal::Stands(inexact, false))
+        return result;
+    if (internal::IsZero(b) && internal::Normal(a)) return a;
+    if (internal::IsZero(a) && internal::Normal(b)) return b;
+    return AddFrom(a, b, false, __builtin_return_address(0));
+}
+
+Extended Difference(Extended a, Extended b) {
+    Extended result;
+    bool inexact;
+    if (Both(a, b) &&
+        internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+                            b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) == 0,
+                            result, inexact) &&
+        internal::Stands(inexact, false))
+        return result;
+    if (internal::IsZero(b) && internal::Normal(a)) return a;
+    if (internal::IsZero(a) && internal::Normal(b)) return -b;
+    return AddFrom(a, b, true, __builtin_return_address(0));
+}
+
+Extended Product(Extended a, Extended b) {
+    Extended result;
+    bool inexact;
+    if (Both(a, b) && internal::MultiplyNormal(a, b, result, inexact) &&
+        internal::Stands(inexact, false))
+        return result;
+    if ((internal::IsZero(a) && (internal::Normal(b) || internal::IsZero(b))) ||
+        (internal::IsZero(b) && internal::Normal(a)))
+        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
+    unsigned flags = 0;
+    result = internal::MultiplyOperands(a, b, flags);
+    if (flags != 0) Raise(flags, __builtin_return_address(0));
+    return result;
+}
+
+Extended Quotient(Extended a, Extended b) {
+    Extended result;
+    bool inexact;
+    if (Both(a, b) && internal::DivideNormal(a, b, false, result, inexact) &&
+        internal::Stands(inexact, false))
+        return result;
+    if (internal::IsZero(a) && internal::Normal(b))
+        return internal::Zero(((a.SignExponent ^ b.SignExponent) & 0x8000) != 0);
+    unsigned flags = 0;
+    result = internal::DivideOperands(a, b, flags);
+    if (flags != 0) Raise(flags, __builtin_return_address(0));
+    return result;
+}
+
 Extended AddSlow(Extended a, Extended b) {
     unsigned flags = 0;
     const Extended result = internal::Add(a, b, false, flags);
@@ -119,6 +192,62 @@ int CompareSlow(Extended a, Extended b, bool signalling) {
 }
 
 void RaiseFlags(unsigned flags) { Raise(flags, __builtin_return_address(0)); }
+
+namespace {
+
+// Raises the flags of an operation on known operands only when one of them
+// stops the program.
+void RaiseKnown(unsigned flags, const void* address) {
+    if ((flags & internal::StoppingFlags) != 0) Raise(flags, address);
+}
+
+}  // namespace
+
+Extended AddKnown(Extended a, Extended b) {
+    unsigned flags = 0;
+    const Extended result = internal::Add(a, b, false, flags);
+    RaiseKnown(flags, __builtin_return_address(0));
+    return result;
+}
+
+Extended SubtractKnown(Extended a, Extended b) {
+    unsigned flags = 0;
+    const Extended result = internal::Add(a, b, true, flags);
+    RaiseKnown(flags, __builtin_return_address(0));
+    return result;
+}
+
+Extended MultiplyKnown(Extended a, Extended b) {
+    unsigned flags = 0;
+    const Extended result = internal::MultiplyOperands(a, b, flags);
+    RaiseKnown(flags, __builtin_return_address(0));
+    return result;
+}
+
+Extended DivideKnown(Extended a, Extended b) {
+    unsigned flags = 0;
+    const Extended result = internal::DivideOperands(a, b, flags);
+    RaiseKnown(flags, __builtin_return_address(0));
+    return result;
+}
+
+int CompareKnown(Extended a, Extended b, bool signalling) {
+    unsigned flags = 0;
+    const int result = internal::Compare(a, b, signalling, flags);
+    RaiseKnown(flags, __builtin_return_address(0));
+    return result;
+}
+
+double ToDoubleSlow(Extended a, bool known) {
+    unsigned flags = 0;
+    const double result = std::bit_cast<double>(internal::ToInterchange<52, 11>(a, flags));
+    if (known) {
+        RaiseKnown(flags, __builtin_return_address(0));
+    } else if (flags != 0) {
+        Raise(flags, __builtin_return_address(0));
+    }
+    return result;
+}
 
 }  // namespace soft
 

@@ -198,10 +198,13 @@ public:
     [[gnu::always_inline]] constexpr Extended(double value);  // NOLINT
     [[gnu::always_inline]] constexpr Extended(float value);   // NOLINT
 
-    // A long double constant, converted when the program is compiled: for
-    // the long double literals of code written for the x87, exact where long
-    // double has at least 64 bits.
+#if __LDBL_MANT_DIG__ == 64
+    // A long double constant, converted exactly when the program is
+    // compiled, where long double is the x87's format: code written for the
+    // x87 with long double literals. Elsewhere such a literal may already
+    // have been rounded differently, and does not compile: write _X.
     consteval Extended(long double value);  // NOLINT
+#endif
 
     // Copies from and to volatile objects (not copy operations, which stay
     // trivial).
@@ -576,12 +579,52 @@ constexpr Extended SquareRootOperand(Extended x, unsigned& flags) {
     // n = s 2^63 or s 2^64, as high and low words.
     const std::uint64_t nHigh = odd ? a.Significand : a.Significand >> 1;
     const std::uint64_t nLow = odd ? 0 : a.Significand << 63;
-    // The whole root r of n, from below: bit by bit from the top.
+    // The whole root r of n: bit by bit in a constant expression, else from
+    // the double root (53 bits) by one Newton step and a last correction.
     std::uint64_t root = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        const std::uint64_t candidate = root | (std::uint64_t{1} << bit);
-        const Wide square = Multiply(candidate, candidate);
-        if (square.High < nHigh || (square.High == nHigh && square.Low <= nLow)) root = candidate;
+    if (std::is_constant_evaluated()) {
+        for (int bit = 63; bit >= 0; --bit) {
+            const std::uint64_t candidate = root | (std::uint64_t{1} << bit);
+            const Wide square = Multiply(candidate, candidate);
+            if (square.High < nHigh || (square.High == nHigh && square.Low <= nLow)) root = candidate;
+        }
+    } else {
+        const double estimate =
+            __builtin_sqrt(static_cast<double>(nHigh) * 0x1p64 + static_cast<double>(nLow));
+        root = estimate >= 0x1p64 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+        // r + (n - r^2) / 2r, the difference at most about 2^77.
+        const Wide square = Multiply(root, root);
+        const bool below = square.High < nHigh || (square.High == nHigh && square.Low <= nLow);
+        std::uint64_t differenceLow, differenceHigh;
+        if (below) {
+            differenceLow = nLow - square.Low;
+            differenceHigh = nHigh - square.High - (nLow < square.Low ? 1 : 0);
+        } else {
+            differenceLow = square.Low - nLow;
+            differenceHigh = square.High - nHigh - (square.Low < nLow ? 1 : 0);
+        }
+        const std::uint64_t halfHigh = differenceHigh >> 1;
+        const std::uint64_t halfLow = (differenceLow >> 1) | (differenceHigh << 63);
+        if (halfHigh < root) {
+            std::uint64_t remainder;
+            const std::uint64_t step = Divide(halfHigh, halfLow, root, remainder);
+            root = below ? (root + step < root ? ~std::uint64_t{0} : root + step) : root - step;
+        }
+        // Within a few units now: down while r^2 > n, up while (r + 1)^2 <= n.
+        while (true) {
+            const Wide r2 = Multiply(root, root);
+            if (r2.High > nHigh || (r2.High == nHigh && r2.Low > nLow)) {
+                --root;
+                continue;
+            }
+            if (root == ~std::uint64_t{0}) break;
+            const Wide next = Multiply(root + 1, root + 1);
+            if (next.High < nHigh || (next.High == nHigh && next.Low <= nLow)) {
+                ++root;
+                continue;
+            }
+            break;
+        }
     }
     const Wide square = Multiply(root, root);
     // n - r^2, at most 2r, in two words.
@@ -806,6 +849,23 @@ constexpr std::int64_t TruncateStore(Extended x, unsigned& flags) {
 [[gnu::visibility("default"), gnu::noinline]] Extended SquareRootSlow(Extended a);
 [[gnu::visibility("default"), gnu::noinline]] int CompareSlow(Extended a, Extended b,
                                                               bool signalling);
+// The four operations off the inline code: the inline paths first
+// (internal::AddNormal and the like), the slow ones when those cannot.
+[[gnu::visibility("default"), gnu::noinline]] Extended Sum(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Difference(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Product(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended Quotient(Extended a, Extended b);
+// The same for operands that the optimizer knows (see Folded): only a
+// flag that would stop the program is raised, as the x87 build leaves only
+// such operations to run.
+[[gnu::visibility("default"), gnu::noinline]] Extended AddKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended SubtractKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended MultiplyKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] Extended DivideKnown(Extended a, Extended b);
+[[gnu::visibility("default"), gnu::noinline]] int CompareKnown(Extended a, Extended b,
+                                                               bool signalling);
+// Extended to double off the inline path; known: as for the operations above.
+[[gnu::visibility("default"), gnu::noinline]] double ToDoubleSlow(Extended a, bool known);
 // Records flags raised inline (the denormal and NaN cases of the
 // conversions): the caller's address is where an unmasked one stops.
 [[gnu::visibility("default"), gnu::noinline]] void RaiseFlags(unsigned flags);
@@ -828,6 +888,10 @@ namespace internal {
 [[gnu::always_inline]] inline bool NoteInexact() {
     State.Flags |= InexactFlag;
     return (State.Control & InexactFlag) != 0;
+}
+
+[[gnu::always_inline]] inline bool IsZero(const Extended& x) {
+    return (x.SignExponent & 0x7FFF) == 0 && x.Mantissa == 0;
 }
 
 // Whether the optimizer knows the operands' encodings: then the compiler
@@ -857,9 +921,21 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         std::swap(aSign, bSign);
     }
     const int distance = aExponent - bExponent;
-    if (distance >= 64) return false;
-    const std::uint64_t high = bSignificand >> distance;
-    const std::uint64_t low = distance == 0 ? 0 : bSignificand << (64 - distance);
+    // b aligned to a: high, low and whether anything lies below low.
+    std::uint64_t high, low;
+    bool sticky = false;
+    if (distance < 64) {
+        high = bSignificand >> distance;
+        low = distance == 0 ? 0 : bSignificand << (64 - distance);
+    } else if (distance < 128) {
+        high = 0;
+        low = distance == 64 ? bSignificand : bSignificand >> (distance - 64);
+        sticky = distance > 64 && (bSignificand << (128 - distance)) != 0;
+    } else {
+        high = 0;
+        low = 0;
+        sticky = true;
+    }
     int exponent = aExponent;
     std::uint64_t significand, rest;
     if (aSign == bSign) {
@@ -871,8 +947,12 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             ++exponent;
         }
     } else {
-        rest = 0 - low;
-        significand = aSignificand - high - (low != 0 ? 1 : 0);
+        // The fraction below low that sticky stands for is positive: one
+        // unit of low less, and that fraction back as sticky.
+        const std::uint64_t subtrahend = low + (sticky ? 1 : 0);
+        const bool borrow = subtrahend != 0 || sticky;
+        rest = 0 - subtrahend;
+        significand = aSignificand - high - (borrow ? 1 : 0);
         if (significand == 0 && rest == 0) {
             result = Zero(false);
             inexact = false;
@@ -886,6 +966,7 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
             exponent -= shift;
         }
     }
+    if (sticky) rest |= 1;
     inexact = rest != 0;
     if (rest > Half || (rest == Half && (significand & 1) != 0)) {
         if (++significand == 0) {
@@ -969,27 +1050,27 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
 
 // ---- The operations ------------------------------------------------------------------
 
+// The four operations: in a constant expression the general paths; on
+// operands the optimizer knows, the inline paths, which it folds (so that,
+// as for the x87 build, no flag is raised when the program runs); else one
+// call, which takes the inline path first and the slow one when it must.
+
 [[gnu::always_inline]] constexpr Extended operator+(Extended a, Extended b) {
     if (std::is_constant_evaluated()) {
         unsigned flags = 0;
         return internal::Add(a, b, false, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) != 0,
-                                result, inexact) &&
-            internal::Stands(inexact, folded))
+                                result, inexact))
             return result;
+        return AddKnown(a, b);
     }
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::Add(a, b, false, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return AddSlow(a, b);
+    return Sum(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator-(Extended a, Extended b) {
@@ -997,22 +1078,17 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::Add(a, b, true, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::AddNormal(a.Mantissa, a.SignExponent & 0x7FFF, (a.SignExponent & 0x8000) != 0,
                                 b.Mantissa, b.SignExponent & 0x7FFF, (b.SignExponent & 0x8000) == 0,
-                                result, inexact) &&
-            internal::Stands(inexact, folded))
+                                result, inexact))
             return result;
+        return SubtractKnown(a, b);
     }
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::Add(a, b, true, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return SubtractSlow(a, b);
+    return Difference(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator*(Extended a, Extended b) {
@@ -1020,19 +1096,15 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::MultiplyOperands(a, b, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::MultiplyNormal(a, b, result, inexact) && internal::Stands(inexact, folded))
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::MultiplyNormal(a, b, result, inexact))
             return result;
+        return MultiplyKnown(a, b);
     }
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::MultiplyOperands(a, b, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return MultiplySlow(a, b);
+    return Product(a, b);
 }
 
 [[gnu::always_inline]] constexpr Extended operator/(Extended a, Extended b) {
@@ -1040,20 +1112,15 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::DivideOperands(a, b, flags);
     }
-    const bool folded = internal::Folded(a, b);
-    if (internal::Normal(a) && internal::Normal(b)) {
+    if (internal::Folded(a, b)) {
         Extended result;
         bool inexact;
-        if (internal::DivideNormal(a, b, folded, result, inexact) &&
-            internal::Stands(inexact, folded))
+        if (internal::Normal(a) && internal::Normal(b) &&
+            internal::DivideNormal(a, b, true, result, inexact))
             return result;
+        return DivideKnown(a, b);
     }
-    if (folded) {
-        unsigned flags = 0;
-        const Extended result = internal::DivideOperands(a, b, flags);
-        if ((flags & internal::StoppingFlags) == 0) return result;
-    }
-    return DivideSlow(a, b);
+    return Quotient(a, b);
 }
 
 [[gnu::always_inline]] constexpr int CompareOrdered(Extended a, Extended b) {
@@ -1061,14 +1128,10 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::Compare(a, b, true, flags);
     }
-    if (internal::Folded(a, b)) {
-        unsigned flags = 0;
-        const int folded = internal::Compare(a, b, true, flags);
-        if ((flags & internal::StoppingFlags) == 0) return folded;
-    }
-    if (internal::Normal(a) && internal::Normal(b)) {
-        const bool aNegative = (a.SignExponent & 0x8000) != 0;
-        const bool bNegative = (b.SignExponent & 0x8000) != 0;
+    if ((internal::Normal(a) || internal::IsZero(a)) && (internal::Normal(b) || internal::IsZero(b))) {
+        // A zero, of either sign, below every positive number.
+        const bool aNegative = (a.SignExponent & 0x8000) != 0 && !internal::IsZero(a);
+        const bool bNegative = (b.SignExponent & 0x8000) != 0 && !internal::IsZero(b);
         if (aNegative != bNegative) return aNegative ? -1 : 1;
         const int aField = a.SignExponent & 0x7FFF, bField = b.SignExponent & 0x7FFF;
         int magnitude = aField != bField ? (aField < bField ? -1 : 1)
@@ -1076,6 +1139,7 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
                                                    : 0;
         return aNegative ? -magnitude : magnitude;
     }
+    if (internal::Folded(a, b)) return CompareKnown(a, b, true);
     return CompareSlow(a, b, true);
 }
 
@@ -1084,13 +1148,11 @@ inline constexpr unsigned StoppingFlags = InvalidFlag | ZeroDivideFlag | Overflo
         unsigned flags = 0;
         return internal::Compare(a, b, false, flags) == 0;
     }
-    if (internal::Folded(a, b)) {
-        unsigned flags = 0;
-        const bool folded = internal::Compare(a, b, false, flags) == 0;
-        if ((flags & internal::StoppingFlags) == 0) return folded;
-    }
     if (internal::Normal(a) && internal::Normal(b))
         return a.Mantissa == b.Mantissa && a.SignExponent == b.SignExponent;
+    if (internal::IsZero(a) && (internal::IsZero(b) || internal::Normal(b))) return internal::IsZero(b);
+    if (internal::IsZero(b) && internal::Normal(a)) return false;
+    if (internal::Folded(a, b)) return CompareKnown(a, b, false) == 0;
     return CompareSlow(a, b, false) == 0;
 }
 
@@ -1144,10 +1206,12 @@ constexpr Extended FromLongDouble(long double value, unsigned& flags) {
 
 }  // namespace internal
 
+#if __LDBL_MANT_DIG__ == 64
 consteval Extended::Extended(long double value) {
     unsigned flags = 0;
     *this = internal::FromLongDouble(value, flags);
 }
+#endif
 
 constexpr Extended::Extended(float value) {
     unsigned flags = 0;
@@ -1160,11 +1224,6 @@ constexpr Extended::Extended(float value) {
 constexpr Extended::operator double() const {
     unsigned flags = 0;
     double result;
-    if (!std::is_constant_evaluated() && internal::Folded(*this)) {
-        result = std::bit_cast<double>(internal::ToInterchange<52, 11>(*this, flags));
-        if ((flags & internal::StoppingFlags) == 0) return result;
-        flags = 0;
-    }
     if (!std::is_constant_evaluated() && internal::Normal(*this)) {
         // The inline path: a normal double, exact or inexact.
         const int field = (SignExponent & 0x7FFF) - internal::Bias + 1023;
@@ -1175,12 +1234,13 @@ constexpr Extended::operator double() const {
             const std::uint64_t bits = (static_cast<std::uint64_t>(SignExponent >> 15) << 63) +
                                        (static_cast<std::uint64_t>(field) << 52) +
                                        (kept - (std::uint64_t{1} << 52));
-            if (below != 0 && !internal::NoteInexact()) RaiseFlags(InexactFlag);
+            if (below != 0 && !internal::Folded(*this) && !internal::NoteInexact())
+                RaiseFlags(InexactFlag);
             return std::bit_cast<double>(bits);
         }
     }
+    if (!std::is_constant_evaluated()) return ToDoubleSlow(*this, internal::Folded(*this));
     result = std::bit_cast<double>(internal::ToInterchange<52, 11>(*this, flags));
-    if (!std::is_constant_evaluated() && flags != 0) RaiseFlags(flags);
     return result;
 }
 

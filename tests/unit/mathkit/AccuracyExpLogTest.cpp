@@ -53,7 +53,7 @@ TEST(Tables, PowersOfTwoAreTheNearestValues) {
         const double low = RestAsDouble(exact, high);
         const internal::PowerOfTwoEntry& entry = internal::PowersOfTwo[j];
         EXPECT_TRUE(entry.High == high && entry.Low == low)
-            << "entry " << j << " should be {" << std::hexfloat << high << "L, " << low << "}";
+            << "entry " << j << " should be {" << std::hexfloat << high << "_X, " << low << "}";
     }
 }
 
