@@ -294,7 +294,12 @@ bool TakeRedrawRequest() {
 }
 
 void Draw() {
-    WriteAll(host.Tty, terminal::RenderScreen(host.Terminal, host.Picture, host.Last, host.Size));
+    const std::string bytes =
+        terminal::RenderScreen(host.Terminal, host.Picture, host.Last, host.Size);
+    // Flagged before the bytes go out, so that an ending signal that comes
+    // while or right after they are written clears the notice too.
+    if (host.Picture.NoticeShown) host.NoticeShown = 1;
+    WriteAll(host.Tty, bytes);
     host.NoticeShown = host.Picture.NoticeShown ? 1 : 0;
 }
 
