@@ -103,7 +103,7 @@ deps-deb:
 
 deps-cross:
 	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
-	@tools/ensure-packages $(CROSS_PACKAGES)
+	@tools/ensure-packages --no-install-recommends $(CROSS_PACKAGES)
 
 deps-docs:
 	@tools/ensure-packages $(DOC_PACKAGES)
