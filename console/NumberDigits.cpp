@@ -18,13 +18,18 @@
 // whole-number arithmetic (exact::ScaleByPowers in calculex/Extended.hpp).
 
 #include "NumberText.hpp"
+#include "Unsigned128.hpp"
 #include "calculex/Extended.hpp"
 
 namespace calculex::console::numbers {
 
 namespace {
 
+#if defined(__SIZEOF_INT128__)
 using Wide = unsigned __int128;
+#else
+using Wide = Unsigned128;
+#endif
 
 constexpr std::uint64_t SmallestDigits = 100000000000000000ULL;  // 10^17
 constexpr std::uint64_t DigitsLimit = 1000000000000000000ULL;    // 10^18

@@ -61,11 +61,16 @@ inline Extended Narrow(long double x) { return x; }
 #endif
 
 // A binary128 number, wider than Extended: long double where it is that
-// format, the compiler's __float128 elsewhere.
+// format, the compiler's __float128 where it has one (x86); none on a
+// machine with neither (armhf), where CALCULEX_HAVE_QUAD is 0.
 #if LDBL_MANT_DIG == 113
 using Quad = long double;
-#else
+#define CALCULEX_HAVE_QUAD 1
+#elif defined(__SIZEOF_FLOAT128__)
 using Quad = __float128;
+#define CALCULEX_HAVE_QUAD 1
+#else
+#define CALCULEX_HAVE_QUAD 0
 #endif
 
 // The neighbour of x in the direction of toward (x itself when equal), as

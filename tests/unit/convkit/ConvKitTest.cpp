@@ -90,6 +90,9 @@ TEST(ConvKit, FahrenheitSubtractsThenMultipliesThenDivides) {
 // and the quotient must be the Extended nearest to product / 9 (nine times
 // a 64-bit number is exact in 113 bits, so the comparison is exact too).
 TEST(ConvKit, NinetyEightPointSixIsThirtySevenWhenComputedIndependently) {
+#if !CALCULEX_HAVE_QUAD
+    GTEST_SKIP() << "no 113-bit floating-point type on this machine";
+#else
     const Extended fahrenheit = Opaque(986) / Opaque(10);
     const Extended celsius = FahrenheitToCelsius(fahrenheit);
 
@@ -107,6 +110,7 @@ TEST(ConvKit, NinetyEightPointSixIsThirtySevenWhenComputedIndependently) {
     EXPECT_LT(distance(celsius), distance(below));
     EXPECT_LT(distance(celsius), distance(above));
     EXPECT_EQ(celsius, 37);
+#endif
 }
 
 TEST(ConvKit, ArgumentIsLeftUnchanged) {

@@ -568,7 +568,7 @@ TEST(GeneratedTables, MatchMpfr) {
             mpfr_mul_2ui(fraction, fraction, 64, MPFR_RNDN);
             mpfr_floor(whole, fraction);
             mpfr_sub(fraction, fraction, whole, MPFR_RNDN);
-            ASSERT_EQ(internal::TwoOverPiBits[i], mpfr_get_ui(whole, MPFR_RNDN)) << "word " << i;
+            ASSERT_EQ(internal::TwoOverPiBits[i], mpfr_get_uj(whole, MPFR_RNDN)) << "word " << i;
         }
         mpfr_clears(fraction, whole, (mpfr_ptr)0);
     }

@@ -208,15 +208,16 @@ TEST(Power, ExactWheneverThePowerIsAnExtended) {
     for (int k = 0; k <= 27; ++k, ten *= 10) expect(10, k, ten);
     // b^k below 2^64 for b up to 4096, also for b/2, b/4 and b/8 with b odd.
     for (std::uint64_t b = 2; b <= 4096; ++b) {
-        unsigned __int128 power = b;
-        for (int k = 1; power < (static_cast<unsigned __int128>(1) << 64); ++k, power *= b) {
-            const Extended exact = static_cast<Extended>(static_cast<std::uint64_t>(power));
+        std::uint64_t power = b;
+        for (int k = 1;; ++k) {
+            const Extended exact = static_cast<Extended>(power);
             const Extended base = static_cast<Extended>(b);
             expect(base, k, exact);
             expect(-base, k, (k & 1) != 0 ? -exact : exact);
             if ((b & 1) != 0 && b < 100) {
                 for (int j = 1; j <= 3; ++j) expect(host::ldexp(base, -j), k, host::ldexp(exact, -j * k));
             }
+            if (__builtin_mul_overflow(power, b, &power)) break;
         }
     }
     // Squares of 32-bit numbers, and their square roots back.

@@ -25,11 +25,14 @@ struct Exact {
     explicit Exact(const Wide& x) {
         mpfr_init2(Value, 64 * Limbs + 64);
         mpfr_set_ui(Value, 0, MPFR_RNDN);
+        mpfr_t limb;
+        mpfr_init2(limb, 64);
         for (int i = 0; i < Limbs; ++i) {
             mpfr_mul_2ui(Value, Value, 64, MPFR_RNDN);
-            mpfr_add_ui(Value, Value, static_cast<unsigned long>(x.Limbs[i] >> 32) << 32, MPFR_RNDN);
-            mpfr_add_ui(Value, Value, static_cast<unsigned long>(x.Limbs[i] & 0xFFFFFFFFu), MPFR_RNDN);
+            mpfr_set_uj(limb, x.Limbs[i], MPFR_RNDN);
+            mpfr_add(Value, Value, limb, MPFR_RNDN);
         }
+        mpfr_clear(limb);
         mpfr_mul_2si(Value, Value, x.Exponent - 64 * Limbs, MPFR_RNDN);
         if (x.Negative) mpfr_neg(Value, Value, MPFR_RNDN);
     }
@@ -90,9 +93,13 @@ TEST(WideNumber, OperationsStayWithinTheirBound) {
         ExpectWithin(Divide(a, b), exact, 1);
         const std::uint64_t m = random() >> (random() % 64);
         if (m != 0) {
-            mpfr_mul_ui(exact, x.Value, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_t factor;
+            mpfr_init2(factor, 64);
+            mpfr_set_uj(factor, m, MPFR_RNDN);
+            mpfr_mul(exact, x.Value, factor, MPFR_RNDN);
             ExpectWithin(MultiplySmall(a, m), exact, 1);
-            mpfr_div_ui(exact, x.Value, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_div(exact, x.Value, factor, MPFR_RNDN);
+            mpfr_clear(factor);
             ExpectWithin(DivideSmall(a, m), exact, 1);
         }
         if (HasFailure()) {

@@ -204,7 +204,7 @@ private:
             case 5: {  // next to a power of ten
                 Extended value = host::pow(10.0_X, static_cast<Extended>(Uniform(-30, 40)));
                 for (int steps = Uniform(-3, 3); steps != 0; steps += steps < 0 ? 1 : -1) {
-                    value = host::nextafter(value, steps < 0 ? 0.0_X : HUGE_VALL);
+                    value = host::nextafter(value, steps < 0 ? 0.0_X : std::numeric_limits<Extended>::infinity());
                 }
                 return {value, -1};
             }
@@ -288,7 +288,7 @@ TEST(FormatFixedOracle, AgreesNextToEveryPowerOfTen) {
         for (const std::string& text : {power, middle}) {
             Extended value = host::strtold(text.c_str(), nullptr);
             for (int step = 0; step < 2; ++step) value = host::nextafter(value, 0.0_X);
-            for (int step = 0; step < 5; ++step, value = host::nextafter(value, HUGE_VALL)) {
+            for (int step = 0; step < 5; ++step, value = host::nextafter(value, std::numeric_limits<Extended>::infinity())) {
                 oracle.Take(value);
                 for (const auto& [width, decimals] : {std::pair{26, -1}, std::pair{5, 15}}) {
                     const std::string got = FormatFixed(value, static_cast<std::int16_t>(width),

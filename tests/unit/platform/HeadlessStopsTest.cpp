@@ -37,9 +37,12 @@ void ReadStandardOutput() {
     setrlimit(RLIMIT_CORE, &none);
 }
 
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
 // The fault itself, which the undefined-behaviour sanitizer would report
-// first.
+// first; only where the processor traps it (ARM's division gives 0).
+#define CALCULEX_WHOLE_DIVISION_TRAPS 1
 __attribute__((no_sanitize("undefined"))) void DivideWholeByZero() { Whole = Whole / WholeZero; }
+#endif
 
 struct Fault {
     const char* Name;
@@ -51,7 +54,9 @@ const Fault Faults[] = {
     {"overflow", [] { Big = Big * Big; }, 205},
     {"division by zero", [] { Big = Big / Zero; }, 200},
     {"invalid operation", [] { Big = Zero / Zero; }, 207},
+#if CALCULEX_WHOLE_DIVISION_TRAPS
     {"integer division by zero", DivideWholeByZero, 200},
+#endif
     {"a kit's overflow", [] { Big = calculex::mathkit::Power(10, 5000); }, 205},
 };
 
