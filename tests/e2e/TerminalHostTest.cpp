@@ -33,10 +33,12 @@ Session StartProbe(bool jobControl = false) {
     return session;
 }
 
-// The probe drew on the alternate screen: the shell's is back as it was.
-void ExpectShellScreenBack(const Session& session) {
+// The probe drew on the alternate screen: the shell's is back as it was,
+// with the shell's next prompt on row 2, or further down by the lines
+// written after the probe's end.
+void ExpectShellScreenBack(const Session& session, int linesAfter = 0) {
     EXPECT_EQ(session.Row(1), ShellLine);
-    for (int row = 3; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+    for (int row = 3 + linesAfter; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
 }
 
 // The rows the probe wrote for its keys, joined by "|".
@@ -224,7 +226,13 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
         EXPECT_EQ(end.Signal, signalNumber) << strsignal(signalNumber);
         EXPECT_EQ(end.StandardOutput, "");
         ExpectTerminalAsFound(session, end);
-        ExpectShellScreenBack(session);
+        // qemu-user itself says on the terminal that a signal which dumps
+        // core ended the program, a line after the program's end.
+        const bool emulatorLine =
+            !Emulator().empty() && (signalNumber == SIGQUIT || signalNumber == SIGSEGV);
+        if (emulatorLine)
+            EXPECT_TRUE(session.Row(2).starts_with("qemu: uncaught target signal")) << session.Row(2);
+        ExpectShellScreenBack(session, emulatorLine ? 1 : 0);
     }
 }
 
