@@ -16,6 +16,11 @@
 #              autopkgtest scripts, the exports, the ABI (tools/build-debian)
 #   make dist  the release tarball of HEAD in build/release (tools/make-release)
 #   make docs  the API documentation of the public headers, build/api/html (Doxygen)
+#   make deb-cross ARCH=arm64   the Debian binary packages for another
+#              architecture, cross-built without their tests, into
+#              build/deb-ARCH, checked with lintian and their symbols file
+#              (tools/build-debian); ARCH's build dependencies come from
+#              Debian's archive (dpkg --add-architecture)
 #   make cross ARCH=arm64   builds everything for another Debian
 #              architecture (arm64, s390x, armhf, i386) into build-ARCH and
 #              runs every test there, under qemu (tools/cross-check)
@@ -58,9 +63,16 @@ CROSS_CXX_i386  = g++-i686-linux-gnu
 CROSS_PACKAGES = cmake ninja-build pkg-config ncurses-bin locales man-db bsdutils \
                  $(CROSS_CXX_$(ARCH)) $(if $(filter i386,$(ARCH)),,qemu-user)
 
+# make deb-cross: the cross compiler and ARCH's own packages of the build
+# dependencies (installing libc6:ARCH brings the host's libc6 to the same
+# version).
+DEB_CROSS_PACKAGES = debhelper dpkg-dev git lintian blhc xz-utils cmake ninja-build pkgconf \
+                     crossbuild-essential-$(ARCH) libstdc++-12-dev:$(ARCH) libncurses-dev:$(ARCH) \
+                     pkgconf:$(ARCH)
+
 DOC_PACKAGES  = $(RUN_PACKAGES) doxygen
 
-.PHONY: run test test-soft deb dist docs cross deps-run deps-test deps-deb deps-docs deps-cross clean
+.PHONY: run test test-soft deb deb-cross dist docs cross deps-run deps-test deps-deb deps-deb-cross deps-docs deps-cross clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -86,6 +98,9 @@ test-soft: deps-test
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
+deb-cross: deps-deb-cross
+	JOBS=$(JOBS) CALCULEX_DEB_ARCH=$(ARCH) tools/build-debian $(BUILD)/deb-$(ARCH)
+
 dist:
 	tools/make-release HEAD $(BUILD)/release
 
@@ -108,6 +123,10 @@ deps-deb:
 deps-cross:
 	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
 	@tools/ensure-packages --no-install-recommends $(CROSS_PACKAGES)
+
+deps-deb-cross:
+	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
+	@tools/ensure-packages --add-architecture $(ARCH) --no-install-recommends $(DEB_CROSS_PACKAGES)
 
 deps-docs:
 	@tools/ensure-packages $(DOC_PACKAGES)
