@@ -5,16 +5,25 @@
 #              builds again with the address and undefined-behaviour
 #              sanitizers and runs every test once more
 # and beside them
+#   make test-soft  builds with Extended as the software type
+#              (-DCALCULEX_SOFT_EXTENDED=ON, as on machines without the x87)
+#              into build-soft and runs every test but those under valgrind
+#              and the package test (an install and builds against it, which
+#              make test has checked)
 #   make deb   builds the Debian source and binary packages into build/deb
 #              with their tests, checks them with lintian, builds them again
 #              for the reproducibility check and tries them unpacked: the
 #              autopkgtest scripts, the exports, the ABI (tools/build-debian)
 #   make dist  the release tarball of HEAD in build/release (tools/make-release)
 #   make docs  the API documentation of the public headers, build/api/html (Doxygen)
+#   make cross ARCH=arm64   builds everything for another Debian
+#              architecture (arm64, s390x, armhf, i386) into build-ARCH and
+#              runs every test there, under qemu (tools/cross-check)
 # Each first installs the Debian packages it needs when they are missing.
 
 BUILD      ?= build
 SANITIZED  ?= build-sanitize
+SOFT       ?= build-soft
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
 
@@ -36,9 +45,22 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libfp
 # build of the reproducibility check, libabigail's tools for the ABI check.
 DEB_PACKAGES  = $(TEST_PACKAGES) debhelper dpkg-dev git lintian blhc faketime abigail-tools xz-utils
 
+# A cross build: Debian's cross compiler for ARCH and qemu-user (i386 runs
+# on the x86-64 kernel itself); the target's libraries come from
+# tools/cross-root, not from here. The tests use the host's tic, localedef,
+# man and script.
+ARCH         ?= arm64
+CROSS_BUILD  ?= build-$(ARCH)
+CROSS_CXX_arm64 = g++-aarch64-linux-gnu
+CROSS_CXX_s390x = g++-s390x-linux-gnu
+CROSS_CXX_armhf = g++-arm-linux-gnueabihf
+CROSS_CXX_i386  = g++-i686-linux-gnu
+CROSS_PACKAGES = cmake ninja-build pkg-config ncurses-bin locales man-db bsdutils \
+                 $(CROSS_CXX_$(ARCH)) $(if $(filter i386,$(ARCH)),,qemu-user)
+
 DOC_PACKAGES  = $(RUN_PACKAGES) doxygen
 
-.PHONY: run test deb dist docs deps-run deps-test deps-deb deps-docs clean
+.PHONY: run test test-soft deb dist docs cross deps-run deps-test deps-deb deps-docs deps-cross clean
 
 run: deps-run
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=OFF
@@ -54,6 +76,13 @@ test: deps-test
 	cmake --build $(SANITIZED) -j $(JOBS)
 	ctest --test-dir $(SANITIZED) --output-on-failure --no-tests=error -j $(JOBS)
 
+test-soft: deps-test
+	cmake -S . -B $(SOFT) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON \
+	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
+	cmake --build $(SOFT) -j $(JOBS)
+	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) \
+	      -E '^(UnderValgrind\..*|PackageTest)$$'
+
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
 
@@ -64,6 +93,9 @@ docs: deps-docs
 	cmake -S . -B $(BUILD) -G $(GENERATOR)
 	cmake --build $(BUILD) --target api-docs
 
+cross: deps-cross
+	JOBS=$(JOBS) tools/cross-check $(ARCH) $(CROSS_BUILD) $(CROSS_TESTS)
+
 deps-run:
 	@tools/ensure-packages $(RUN_PACKAGES)
 
@@ -73,8 +105,12 @@ deps-test:
 deps-deb:
 	@tools/ensure-packages $(DEB_PACKAGES)
 
+deps-cross:
+	@$(if $(CROSS_CXX_$(ARCH)),,echo "ARCH must be one of arm64, s390x, armhf, i386" >&2; exit 1)
+	@tools/ensure-packages --no-install-recommends $(CROSS_PACKAGES)
+
 deps-docs:
 	@tools/ensure-packages $(DOC_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZED)
+	rm -rf $(BUILD) $(SANITIZED) $(SOFT)

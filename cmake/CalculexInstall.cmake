@@ -73,6 +73,7 @@ foreach(folder platform console screenkit mathkit matrixkit convkit)
     endforeach()
 endforeach()
 install(FILES ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/Version.hpp
+    ${CALCULEX_GENERATED_INCLUDE_DIR}/calculex/ExtendedChoice.hpp
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/calculex)
 
 string(REPLACE ";" ", " CALCULEX_COMPONENTS_TEXT "${CALCULEX_COMPONENTS}")

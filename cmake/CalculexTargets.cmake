@@ -129,8 +129,14 @@ function(calculex_test)
     cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} calculex_test_support GTest::gtest GTest::gtest_main)
+    # CALCULEX_TEST_ENVIRONMENT: settings a cross build's tests need (the
+    # toolchain files in cmake/toolchains set it).
+    set(properties LABELS "${ARG_LABELS}")
+    if(CALCULEX_TEST_ENVIRONMENT)
+        list(APPEND properties ENVIRONMENT "${CALCULEX_TEST_ENVIRONMENT}")
+    endif()
     gtest_discover_tests(${ARG_NAME}
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES LABELS "${ARG_LABELS}")
+        PROPERTIES ${properties})
 endfunction()

@@ -14,22 +14,22 @@
 //   192-bit product, and the rounding is certain unless the dropped
 //   fraction lies within 2^-58 of one half (an exact tie would; no value
 //   this far from 1 is one).
-// Those few, and subnormal arguments, go to the C library's "%.17Le", which
-// also works from the exact binary value and rounds with ties to even, run
-// with the floating-point traps masked.
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+// Those few, and subnormal arguments, are scaled exactly in long
+// whole-number arithmetic (exact::ScaleByPowers in calculex/Extended.hpp).
 
 #include "NumberText.hpp"
-#include "calculex/FloatingPoint.hpp"
+#include "Unsigned128.hpp"
+#include "calculex/Extended.hpp"
 
 namespace calculex::console::numbers {
 
 namespace {
 
+#if defined(__SIZEOF_INT128__)
 using Wide = unsigned __int128;
+#else
+using Wide = Unsigned128;
+#endif
 
 constexpr std::uint64_t SmallestDigits = 100000000000000000ULL;  // 10^17
 constexpr std::uint64_t DigitsLimit = 1000000000000000000ULL;    // 10^18
@@ -238,52 +238,64 @@ bool ScaleFar(std::uint64_t mantissa, int binary, int exponent, Scaled& scaled) 
     return true;
 }
 
-SignificantDigits FromLibrary(Extended magnitude) {
-    char text[48];
-    fp::CallMasked([&] { std::snprintf(text, sizeof text, "%.17Le", magnitude); });
-    // text is "d.ddddddddddddddddde+x...": one digit, the point, 17 digits.
-    SignificantDigits result;
-    result.Digits[0] = static_cast<std::uint8_t>(text[0] - '0');
-    for (int index = 1; index < SignificantDigitCount; ++index) {
-        result.Digits[index] = static_cast<std::uint8_t>(text[index + 1] - '0');
+// Exactly, in long whole-number arithmetic: for the subnormals and the
+// few that the far scaling cannot decide.
+SignificantDigits Exactly(std::uint64_t mantissa, int binary) {
+    // 2^twos <= magnitude < 2^(twos + 1), and the decimal exponent is
+    // floor(twos log10 2) or one more.
+    const int twos = BitLength(mantissa) - 1 + binary;
+    int exponent = static_cast<int>((static_cast<std::int64_t>(twos) * 1292913986) >> 32);
+    exact::Scaled scaled = exact::ScaleByPowers(mantissa, binary, 17 - exponent);
+    std::uint64_t digits = scaled.Whole;
+    if (scaled.Fraction > 0 || (scaled.Fraction == 0 && (digits & 1) != 0)) ++digits;
+    if (digits >= DigitsLimit) {
+        scaled = exact::ScaleByPowers(mantissa, binary, 17 - ++exponent);
+        digits = scaled.Whole;
+        if (scaled.Fraction > 0 || (scaled.Fraction == 0 && (digits & 1) != 0)) ++digits;
     }
-    result.Exponent = std::atoi(text + SignificantDigitCount + 2);
+    if (digits == DigitsLimit) {
+        digits = SmallestDigits;
+        ++exponent;
+    }
+    SignificantDigits result;
+    result.Exponent = exponent;
+    for (int index = SignificantDigitCount - 1; index >= 0; --index) {
+        result.Digits[index] = static_cast<std::uint8_t>(digits % 10);
+        digits /= 10;
+    }
     return result;
 }
 
 }  // namespace
 
 SignificantDigits SignificantDigitsOf(Extended magnitude) {
-    unsigned char bytes[sizeof(Extended)];
-    std::memcpy(bytes, &magnitude, sizeof bytes);
-    std::uint64_t mantissa;
-    std::uint16_t biased;
-    std::memcpy(&mantissa, bytes, 8);
-    std::memcpy(&biased, bytes + 8, 2);
-    biased &= 0x7FFF;
+    const ExtendedBits bits = BitsOf(magnitude);
+    const std::uint64_t mantissa = bits.Mantissa;
+    const std::uint16_t biased = bits.SignExponent & 0x7FFF;
     // magnitude = mantissa * 2^binary, and 2^twos <= magnitude < 2^(twos + 1).
     const int twos = static_cast<int>(biased) - 16383;
     const int binary = twos - 63;
     // floor(twos * log10(2)): the decimal exponent or one less.
     int exponent = static_cast<int>((static_cast<std::int64_t>(twos) * 1292913986) >> 32);
-    if ((mantissa >> 63) == 0) return FromLibrary(magnitude);
+    if (biased == 0) return Exactly(mantissa, 1 - 16383 - 63);
+    if ((mantissa >> 63) == 0) return Exactly(mantissa, binary);
     Scaled scaled;
     if (exponent >= SmallestFastExponent && exponent + 1 <= LargestFastExponent) {
         scaled = Scale(mantissa, binary, exponent);
         if (scaled.Whole >= DigitsLimit) scaled = Scale(mantissa, binary, ++exponent);
     } else {
-        if (!ScaleFar(mantissa, binary, exponent, scaled)) return FromLibrary(magnitude);
+        if (!ScaleFar(mantissa, binary, exponent, scaled)) return Exactly(mantissa, binary);
         // The estimate may be one low; the truncated product may fall just
         // short of 10^17, and rounding then brings it back.
         if (scaled.Whole >= DigitsLimit && !ScaleFar(mantissa, binary, ++exponent, scaled)) {
-            return FromLibrary(magnitude);
+            return Exactly(mantissa, binary);
         }
-        if (scaled.Whole >= DigitsLimit) return FromLibrary(magnitude);
+        if (scaled.Whole >= DigitsLimit) return Exactly(mantissa, binary);
     }
     std::uint64_t digits = scaled.Whole;
     if (scaled.Fraction > 0 || (scaled.Fraction == 0 && (digits & 1) != 0)) ++digits;
     // Only an estimate one too high leaves fewer than 18 digits.
-    if (digits < SmallestDigits) return FromLibrary(magnitude);
+    if (digits < SmallestDigits) return Exactly(mantissa, binary);
     if (digits == DigitsLimit) {
         digits = SmallestDigits;
         ++exponent;

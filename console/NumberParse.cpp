@@ -6,9 +6,10 @@
 // significant digits fit a 64-bit whole number exactly (at most 19 of them)
 // and the power of ten is itself exact in Extended (10^0 to 10^27), one
 // multiplication or division gives the correctly rounded value. Every other
-// real goes to strtold, which rounds correctly over the whole range,
-// subnormals included, with the floating-point traps masked so that an
-// overflowing text is refused instead of stopping the program with 205.
+// real is converted exactly in whole-number arithmetic (exact::DecimalToBits
+// in calculex/Extended.hpp), subnormals included, without a floating-point
+// operation, so that an overflowing text is refused instead of stopping the
+// program with 205.
 //
 // Special cases: a lone point (with or without sign and exponent) is zero; a
 // minus sign gives negative zero for a zero value; "-$..." negates the 32-bit
@@ -17,11 +18,8 @@
 // -4998..4998, a real too large for Extended, a decimal whole number beyond
 // 2147483647, a hexadecimal one needing more than 32 bits.
 
-#include <cmath>
-#include <cstdlib>
-
 #include "NumberText.hpp"
-#include "calculex/FloatingPoint.hpp"
+#include "calculex/Extended.hpp"
 
 namespace calculex::console::numbers {
 
@@ -39,9 +37,9 @@ int HexDigitValue(char character) {
 // 10^0 to 10^27: every one is exact in Extended (5^27 < 2^64).
 constexpr int LargestExactPower = 27;
 constexpr Extended ExactPowers[LargestExactPower + 1] = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+    1e0_X,  1e1_X,  1e2_X,  1e3_X,  1e4_X,  1e5_X,  1e6_X,  1e7_X,  1e8_X,  1e9_X,
+    1e10_X, 1e11_X, 1e12_X, 1e13_X, 1e14_X, 1e15_X, 1e16_X, 1e17_X, 1e18_X, 1e19_X,
+    1e20_X, 1e21_X, 1e22_X, 1e23_X, 1e24_X, 1e25_X, 1e26_X, 1e27_X};
 
 constexpr std::size_t LargestExactDigitCount = 19;  // 10^19 - 1 < 2^64
 
@@ -61,20 +59,10 @@ Extended ConvertDecimal(std::string_view digits, int scale) {
         const Extended exact = static_cast<Extended>(whole);
         return scale >= 0 ? exact * ExactPowers[scale] : exact / ExactPowers[-scale];
     }
-    // The digits as a whole number and the scale as its exponent.
-    char text[RealTextLimit + 16];
-    std::size_t length = digits.copy(text, RealTextLimit);
-    text[length++] = 'e';
-    if (scale < 0) text[length++] = '-';
-    char reversed[12];
-    int count = 0;
-    for (unsigned magnitude = static_cast<unsigned>(std::abs(scale)); count == 0 || magnitude != 0;
-         magnitude /= 10) {
-        reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    }
-    while (count > 0) text[length++] = reversed[--count];
-    text[length] = '\0';
-    return fp::CallMasked([&] { return std::strtold(text, nullptr); });
+    unsigned flags = 0;
+    const ExtendedBits bits = exact::DecimalToBits(digits.data(), static_cast<int>(digits.size()),
+                                                   scale, false, flags);
+    return FromBits(bits.Mantissa, bits.SignExponent);
 }
 
 }  // namespace
@@ -147,7 +135,7 @@ RealReading ParseReal(std::string_view text) {
     }
     const Extended magnitude = ConvertDecimal(std::string_view(digits, digitCount),
                                               exponent - static_cast<int>(fractionCount));
-    if (std::isinf(magnitude)) return {};
+    if (IsInfinite(magnitude)) return {};
     return {true, negative ? -magnitude : magnitude};
 }
 

@@ -14,8 +14,7 @@
 // that are not finite. A text longer than the width is never cut.
 
 #include <algorithm>
-#include <cfloat>
-#include <cmath>
+#include <limits>
 
 #include "NumberText.hpp"
 #include "calculex/Console.hpp"
@@ -118,16 +117,16 @@ std::string FormatInteger(std::int32_t value, std::int16_t width) {
 
 std::string FormatFixed(Extended value, std::int16_t width, std::int16_t decimals) {
     std::string text;
-    if (std::isnan(value)) {
+    if (IsNaN(value)) {
         text = "NAN";
-    } else if (std::isinf(value)) {
-        text = std::signbit(value) ? "-INF" : "INF";
+    } else if (IsInfinite(value)) {
+        text = SignBit(value) ? "-INF" : "INF";
     } else {
-        const bool negative = std::signbit(value);
-        const Extended magnitude = std::fabs(value);
+        const bool negative = SignBit(value);
+        const Extended magnitude = Abs(value);
         Digits digits{};
         int exponent = 0;
-        if (magnitude >= LDBL_MIN) {
+        if (magnitude >= std::numeric_limits<Extended>::min()) {
             const numbers::SignificantDigits significant = numbers::SignificantDigitsOf(magnitude);
             digits = significant.Digits;
             exponent = significant.Exponent;

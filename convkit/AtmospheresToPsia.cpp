@@ -9,6 +9,6 @@
 
 namespace calculex::convkit {
 
-Extended AtmospheresToPsia(const Extended& atmospheres) { return atmospheres * 14.696L; }
+Extended AtmospheresToPsia(const Extended& atmospheres) { return atmospheres * 14.696_X; }
 
 }  // namespace calculex::convkit

@@ -10,7 +10,7 @@
 namespace calculex::convkit {
 
 Extended CubicInchesToCubicCentimeters(const Extended& cubicInches) {
-    return cubicInches * 16.387L;
+    return cubicInches * 16.387_X;
 }
 
 }  // namespace calculex::convkit

@@ -11,6 +11,6 @@
 
 namespace calculex::convkit {
 
-Extended DynesToNewtons(const Extended& dynes) { return dynes * 0.00001L; }
+Extended DynesToNewtons(const Extended& dynes) { return dynes * 0.00001_X; }
 
 }  // namespace calculex::convkit

@@ -13,9 +13,9 @@
 namespace calculex::convkit {
 
 Extended FahrenheitToCelsius(const Extended& fahrenheit) {
-    const Extended difference = fahrenheit - 32.0L;
-    const Extended product = difference * 5.0L;
-    return product / 9.0L;
+    const Extended difference = fahrenheit - 32.0_X;
+    const Extended product = difference * 5.0_X;
+    return product / 9.0_X;
 }
 
 }  // namespace calculex::convkit

@@ -9,6 +9,6 @@
 
 namespace calculex::convkit {
 
-Extended HorsepowerToWatts(const Extended& horsepower) { return horsepower * 745.7L; }
+Extended HorsepowerToWatts(const Extended& horsepower) { return horsepower * 745.7_X; }
 
 }  // namespace calculex::convkit

@@ -9,6 +9,6 @@
 
 namespace calculex::convkit {
 
-Extended MilesToFeet(const Extended& miles) { return miles * 5280.0L; }
+Extended MilesToFeet(const Extended& miles) { return miles * 5280.0_X; }
 
 }  // namespace calculex::convkit

@@ -17,7 +17,7 @@
 using namespace calculex;
 
 int main(int argumentCount, char** arguments) {
-    const Extended half = 0.5L;
+    const Extended half = 0.5_X;
     const Extended three = 3, four = 4, boiling = 212;
 
     matrixkit::Matrix a{}, b{}, sum{};

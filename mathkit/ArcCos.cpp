@@ -58,14 +58,14 @@ namespace {
 // correctly (else the search's root, for the iteration counts alone).
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x, bool decided) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
-    constexpr Extended BandStart = 0.99999999L;
-    constexpr Extended BandEnd = 0.9999999999999L;
+    constexpr Extended BandStart = 0.99999999_X;
+    constexpr Extended BandEnd = 0.9999999999999_X;
     const Extended magnitude = Abs(x);
     if (BandStart < magnitude && magnitude < BandEnd) return {Sentinel, 0};
     if (magnitude > 1) return {Sentinel, 0};
     FinishedRoot root;
     Extended high, low;
-    if (magnitude < 0.5L) {
+    if (magnitude < 0.5_X) {
         // c = pi/2 - c' in double length, with c' = sign * magnitudeGuess;
         // cos c = sin c' and sin c = cos c'.
         const double magnitudeGuess = ArcSinEstimate(static_cast<double>(magnitude));
@@ -75,7 +75,7 @@ namespace {
         const Extended slope = -guess.Cosine;
         const LocalResidual residual = {centre.Rounded, sign * guess.Sine.High - x,
                                         sign * guess.Sine.Low - slope * (centre.Error + HalfPiRest),
-                                        slope, sign * guess.Sine.High * 0.5L};
+                                        slope, sign * guess.Sine.High * 0.5_X};
         const Extended inverseSlope = -guess.InverseCosine;
         const Extended first = HalfPi - sign * magnitudeGuess;
         const Extended start = first - residual(first) * inverseSlope;

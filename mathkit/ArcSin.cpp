@@ -66,11 +66,11 @@ namespace {
 // correctly (else the search's root, for the iteration counts alone).
 [[gnu::always_inline]] inline SecantResult Search(const Extended& x, bool decided) {
     if (IsNaN(x)) return {RaiseInvalid(), 0};
-    constexpr Extended LowerLimit = -0.99999998L;
+    constexpr Extended LowerLimit = -0.99999998_X;
     if (x < LowerLimit) return {Sentinel, 0};
     if (Abs(x) > 1) return {Sentinel, 0};
     const Extended magnitude = Abs(x);
-    constexpr Extended HalfAngleStart = 0.85L;
+    constexpr Extended HalfAngleStart = 0.85_X;
     FinishedRoot root;
     Extended high, low;
     if (magnitude < HalfAngleStart) {
@@ -87,7 +87,7 @@ namespace {
     SecantResult result = {high + low, root.Search.Iterations};
     if (decided) {
         // Below 2^-32 the root rounds to x itself (x + 0 x: canonical).
-        result.Root = magnitude < 0x1p-32L ? magnitude + magnitude * 0
+        result.Root = magnitude < 0x1p-32_X ? magnitude + magnitude * 0
                                            : RoundRoot(root.Checked, high, low, false, magnitude);
     }
     if (SignBit(x)) result.Root = -result.Root;

@@ -20,14 +20,14 @@ struct DoubleLength {
 };
 
 // Splits a into a high half of 32 bits and a low half of at most 32 bits.
-inline void Split(Extended a, Extended& high, Extended& low) {
-    constexpr Extended Splitter = 0x1p32L + 1;
+[[gnu::always_inline]] inline void Split(Extended a, Extended& high, Extended& low) {
+    constexpr Extended Splitter = 0x1p32_X + 1;
     const Extended scaled = Splitter * a;
     high = scaled - (scaled - a);
     low = a - high;
 }
 
-inline ExactResult ExactProduct(Extended a, Extended b) {
+[[gnu::always_inline]] inline ExactResult ExactProduct(Extended a, Extended b) {
     Extended aHigh, aLow, bHigh, bLow;
     Split(a, aHigh, aLow);
     Split(b, bHigh, bLow);
@@ -39,7 +39,7 @@ inline ExactResult ExactProduct(Extended a, Extended b) {
 
 // a + b as the rounded sum and the part the rounding drops (Knuth's
 // two-sum: no condition on the order of a and b).
-inline ExactResult ExactSum(Extended a, Extended b) {
+[[gnu::always_inline]] inline ExactResult ExactSum(Extended a, Extended b) {
     const Extended rounded = a + b;
     const Extended bPart = rounded - a;
     const Extended aPart = rounded - bPart;

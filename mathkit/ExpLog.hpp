@@ -25,7 +25,58 @@
 // The argument itself may be given as a sum y + yRest of two Extended, so
 // that Power can pass the exponent times the logarithm to twice the
 // precision.
+//
+// Error, the bounds that the rounding tests of the kit's functions rest
+// on (each step's bound, relative to the value named; 2^-64 is one
+// Extended rounding):
+//
+// Exponential, e^(y + yRest) = 2^n (Table + High + Low) as ExpIfClear sums
+// it, |y + yRest| <= L:
+//   the reduction       k StepHigh and k StepMiddle exact (22 and 42 bits),
+//                       y - k StepHigh exact; k StepLow and StepLow's own
+//                       error (2^-151 times k < 2^22), yRest's rounding
+//                       into the rest: the reduced argument h + rest within
+//                       2^-113 of y + yRest - k ln 2/256, |rest| below
+//                       2^-50.9 (yRest up to half an ulp of y); its terms
+//                       rest (1 + h + h^2/2) kept, rest h^3/6 (2^-82) not
+//   the series's cut    below 2^-85 of e^h, coefficients as doubles
+//                       included (proofs/ExpSeries.sollya)
+//   h^2 series          its evaluation within 2^-82 (proofs/ExpSeries.g);
+//                       rest (1 + h + h^2/2) and the sum into PRest:
+//                       2^-84, and the dropped rest h^3/6 2^-82
+//   the table           2^(j/256) as High + Low within 2^-117
+//   SplitExp            the product Table.High P exact (Dekker), Table.High
+//                       PRest and the sums of the low parts: 3 2^-84
+//   the final sums      Table + High exact, its rest plus Low: 2^-84
+// In all below 2^-80.2 of the value; ExpError declares 2^-80. Measured:
+// 2^-81.7 over 2,000,000 arguments (half of them within 2 of 0, yRest up
+// to half an ulp of y).
+//
+// Logarithm, ln x = Far + FarRest + ln(1 + u) as LnKernelParts leaves it
+// in High + Low (Full precision):
+//   Far + FarRest       m LnTwoHigh and the table's High exact; m LnTwoLow
+//                       (LnTwoLow within 2^-108, times |m| <= 16446) and
+//                       the table's Low (2^-104): below 2^-95 of |Far|
+//                       (Far is 0 or at least 2^-9.0)
+//   ln(1 + u)           u exact; u^2/2 exact (Dekker's square); the cubic
+//                       part within 2^-61.4 of itself, 2^-83 of |u|
+//                       (proofs/LnSeries.g); the series's cut 2^-86.5
+//                       (proofs/ExpSeries.sollya); the sums of the small
+//                       parts 2^-84.6: below 2^-82 of |Near| (|Near| is at
+//                       least 0.9995 |u|). Each of these but the cut is a
+//                       rounding of a term of size u^2 or below, so the
+//                       bound shrinks with u: below (2^-62 u^2 + 2^-110)
+//                       |Near| (Power uses this form)
+//   High + Low          the last sums' roundings below 2^-104 absolute
+//                       when Far is not 0 (then within 2^-95 |Far|), and
+//                       within the series' bound when it is
+// so |High + Low - ln x| < 2^-95 |Far| + 2^-82 |Near| with room; Power
+// and CommonLog declare 2^-94 and 2^-81 (Power 2^-94 and 2^-61 Near^2 +
+// 2^-100). Measured: 0.36 of the first form over 2,000,000 arguments (a
+// third within 0.001 of 1), 0.60 of the second over 3,000,000 (two thirds
+// within 2^-4 of 1, down to 2^-64).
 
+#include <bit>
 #include <cstdint>
 
 #include "ExactProduct.hpp"
@@ -68,6 +119,14 @@ enum class Encoding { Number, Infinity, QuietNaN, Invalid };
     return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
 }
 
+// 2^n for n in -1022..1023 as a double, built in a whole-number register:
+// the x87 reads it straight from the one store that left it there, where
+// an Extended built from its two fields (PowerOfTwo) is stored in two
+// parts that the ten-byte load has to wait for.
+[[gnu::always_inline]] inline double DoublePowerOfTwo(int n) {
+    return std::bit_cast<double>(static_cast<std::uint64_t>(n + 1023) << 52);
+}
+
 // x 2^n, exact when the result is a normal number, for any n that keeps
 // it in range; in two steps when 2^n itself is not a normal number.
 inline Extended ScaleByPowerOfTwo(Extended x, int n) {
@@ -90,15 +149,15 @@ inline constexpr double LnTwoLow = -0x1.950d871319ffp-54;
 
 // 256 / ln 2, and ln 2 / 256 as StepHigh + StepMiddle + StepLow, the first
 // two of 42 bits, the last to 53.
-inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5L;
+inline constexpr Extended InverseStep = 0xb.8aa3b295c17f0bcp+5_X;
 inline constexpr double StepHigh = 0xb.17217f7d1cp-12;
 inline constexpr double StepMiddle = 0xf.79abc9e3b4p-56;
 inline constexpr double StepLow = -0x1.9ff0342542fc3p-98;
 
 // ln 10 and 1/ln 10, each as the nearest Extended and the rest to 53 bits.
-inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2L;
+inline constexpr Extended LnTenHigh = 0x9.35d8dddaaa8ac17p-2_X;
 inline constexpr double LnTenLow = -0x1.5a929d47d2cf6p-66;
-inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5L;
+inline constexpr Extended InverseLnTenHigh = 0xd.e5bd8a937287195p-5_X;
 inline constexpr double InverseLnTenLow = 0x1.aadd557d699eep-68;
 
 // L, the natural logarithm of the largest Extended, as LargestExponent
@@ -145,9 +204,9 @@ template <Precision precision = Precision::Full>
     const unsigned i = (((mantissa >> 53) & 0x3FFu) + 1) >> 1;
     const LogarithmEntry& entry = Logarithms[i];
     const Extended inverse = entry.Inverse;
-    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31L;
+    const Extended fHigh = static_cast<Extended>(static_cast<std::int64_t>(mantissa >> 32)) * 0x1p-31_X;
     const Extended fLow =
-        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63L;
+        static_cast<Extended>(static_cast<std::int64_t>(mantissa & 0xFFFFFFFFu)) * 0x1p-63_X;
     // u = f Inverse - 1 = uHigh + uLow, both exact.
     const ExactResult u = ExactSum(fHigh * inverse - 1, fLow * inverse);
     const Extended v = u.Rounded;
@@ -166,7 +225,7 @@ template <Precision precision = Precision::Full>
     }
     const Extended upper =
         (0.2 - (1.0 / 6) * v) + s * ((1.0 / 7 - 0.125 * v) + s * (1.0 / 9));
-    const Extended series = (0xa.aaaaaaaaaaaaaabp-5L - 0.25 * v) + s * upper;
+    const Extended series = (0xa.aaaaaaaaaaaaaabp-5_X - 0.25 * v) + s * upper;
     small += (v * s) * series;
     // Both sums below are exact as they stand: |v| >= |s/2|, and Far is
     // either 0 or larger than |ln(1 + u)| (every step but the first lies
@@ -215,13 +274,18 @@ struct ReducedExp {
     // side by side; the coefficients as doubles, since each term lies
     // 2^-9.5 or more below the one before, so that 53 bits of each are
     // enough.
-    constexpr double c3 = InverseFactorials[3], c4 = InverseFactorials[4],
-                     c5 = InverseFactorials[5], c6 = InverseFactorials[6],
-                     c7 = InverseFactorials[7];
+    constexpr double c3 = static_cast<double>(InverseFactorials[3]),
+                     c4 = static_cast<double>(InverseFactorials[4]),
+                     c5 = static_cast<double>(InverseFactorials[5]),
+                     c6 = static_cast<double>(InverseFactorials[6]),
+                     c7 = static_cast<double>(InverseFactorials[7]);
     const Extended h2 = h * h;
     const Extended upper = c4 + h * (c5 + h * (c6 + h * c7));
     const Extended series = (0.5 + h * c3) + h2 * upper;
-    return {k >> 8, k & 0xFF, h, (rest + rest * h) + h2 * series};
+    // e^(h + rest) - 1 - h = (e^h - 1 - h) + rest (1 + h + h^2/2 + ...):
+    // rest reaches 2^-51 (half an ulp of y near L), so its terms are kept
+    // up to rest h^2/2; the next, rest h^3/6, is below 2^-82.
+    return {k >> 8, k & 0xFF, h, (rest + rest * (h + 0.5 * h2)) + h2 * series};
 }
 
 // e^y = 2^Exponent (Table + High + Low), Table the power of two from the
@@ -271,6 +335,100 @@ struct ExpParts {
     // Table.Low p, below 2^-73 of the result, is left out.
     const Extended p = e.P + e.PRest;
     return RoundScaled(t.High, t.High * p + t.Low, e.Exponent);
+}
+
+
+// ---- The rounding test --------------------------------------------------
+
+// high + low rounded once, when every value within bound of high + low
+// rounds to the same Extended; false when one might not. high and low
+// as FastExactSum leaves them (|low| at most half an ulp of high), bound
+// at most 2^-60 of high. Rounding is monotone, so the two ends decide for
+// everything between them; each end is one rounding of high plus an
+// Extended sum whose own rounding (2^-64 of |low| + bound, below 2^-123 of
+// high) the bounds below leave room for.
+[[gnu::always_inline]] inline bool RoundIfClear(Extended high, Extended low, Extended bound,
+                                                Extended& result) {
+    const Extended below = high + (low - bound);
+    const Extended above = high + (low + bound);
+    result = above;
+    return below == above;
+}
+
+// (high + low) 2^n rounded once, as RoundScaled, when bound (of the
+// unscaled sum) cannot change it; for high + low in 0.5..2.
+[[gnu::noinline, gnu::cold]] inline bool RoundDenormalIfClear(Extended high, Extended low,
+                                                               Extended bound, int n,
+                                                               Extended& result) {
+    const Extended offset = PowerOfTwo(-16382 - n);
+    const ExactResult sum = ExactSum(offset, high);
+    Extended rounded;
+    if (!RoundIfClear(sum.Rounded, sum.Error + low, bound, rounded)) return false;
+    result = ScaleByPowerOfTwo(rounded - offset, n);
+    return true;
+}
+
+[[gnu::always_inline]] inline bool RoundScaledIfClear(Extended high, Extended low, Extended bound,
+                                                      int n, Extended& result) {
+    if (n < -16382 || (n == -16382 && high < 1))
+        return RoundDenormalIfClear(high, low, bound, n, result);
+    Extended rounded;
+    if (!RoundIfClear(high, low, bound, rounded)) return false;
+    if (n >= -1022 && n <= 1023) {
+        result = rounded * DoublePowerOfTwo(n);
+    } else {
+        result = n > 16383 ? rounded * PowerOfTwo(n - 16383) * PowerOfTwo(16383)
+                           : rounded * PowerOfTwo(n);
+    }
+    return true;
+}
+
+// The quick exponential: e^(y + yRest) = 2^Exponent (High + Low), |Low|
+// at most half an ulp of High, from the table entry times one rounded
+// 1 + P + PRest:
+//   P + PRest rounded            2^-64 |p|, p below 2^-9.5: 2^-73.5
+//   Table.High p rounded         2^-73.5
+//   the sum with Table.Low       2^-73.5
+//   Table.Low p left out         2^-73.5 (Table.Low below 2^-64)
+//   the series and reduction     2^-81.3 (ReduceExp's bounds)
+// each relative to the value: below 2^-71.4 in all; QuickExpError
+// declares 2^-71. The rounding test on it decides all but about 2^-6 of
+// the arguments; the others take SplitExp's sum, four times as precise.
+inline constexpr Extended QuickExpError = 0x1p-71_X;
+
+struct QuickExpParts {
+    int Exponent;
+    Extended High;
+    Extended Low;
+};
+
+[[gnu::always_inline]] inline QuickExpParts QuickExp(const ReducedExp& e) {
+    const PowerOfTwoEntry& t = PowersOfTwo[e.Index];
+    const Extended p = e.P + e.PRest;
+    const ExactResult v = FastExactSum(t.High, t.High * p + t.Low);
+    return {e.Exponent, v.Rounded, v.Error};
+}
+
+// The relative error of e^(y + yRest) as SplitExp and the sum of its
+// table entry and High leave it (the Method and Error block of
+// ExpLog.hpp's exponential): below 2^-80.9; this bound has room over it.
+inline constexpr Extended ExpError = 0x1p-80_X;
+
+// e^(y + yRest) rounded once, when the kernel's error and extra (a
+// relative error of the caller's, y's own included) cannot change the
+// result; for y + yRest within -L..L.
+[[gnu::always_inline]] inline bool ExpIfClear(Extended y, Extended yRest, Extended extra,
+                                              Extended& result) {
+    const ReducedExp e = ReduceExp(y, yRest);
+    const QuickExpParts quick = QuickExp(e);
+    if (RoundScaledIfClear(quick.High, quick.Low, quick.High * (QuickExpError + extra), e.Exponent,
+                           result))
+        return true;
+    const ExpParts parts = SplitExp(e);
+    const ExactResult top = FastExactSum(parts.Table, parts.High);
+    const ExactResult sum = FastExactSum(top.Rounded, top.Error + parts.Low);
+    const Extended bound = sum.Rounded * (ExpError + extra);
+    return RoundScaledIfClear(sum.Rounded, sum.Error, bound, e.Exponent, result);
 }
 
 }  // namespace calculex::mathkit::internal

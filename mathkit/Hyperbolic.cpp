@@ -11,8 +11,19 @@
 // with one exponential each (ExpLog.hpp), E, M and M2 to about twice the
 // precision of Extended, and each quotient carried to twice the precision
 // as well (a reciprocal, then one correction step with the exact product),
-// so the results are rounded once, to within about half a unit in the
-// last place. From 4 on, where e^-a is small beside e^a, the reciprocal
+// and each result goes through the rounding test: rounded once when every
+// value within its bound rounds the same, else the accurate path (e^a in
+// long numbers, 256 then 512 bits, ExpLogWide.hpp). So every result is
+// correctly rounded.
+//
+// Error, relative to the value unless said: E within ExpError (2^-80,
+// ExpLog.hpp); M = E - 1 within ExpError E, or, below ln 2/512 from its
+// own series, within ExpError of itself; a reciprocal or quotient to twice
+// the precision (Divide) within 2^-125 besides what its operands carry;
+// the sums after them within 2^-120. So HypCos within 1.01 ExpError,
+// HypSin within 2 (M's bound) + ExpError M, HypTan within ExpError (1 +
+// tanh a) absolutely (ExpError 2 tanh a below ln 2/1024); from 4 on the
+// plain reciprocal adds 2^-62 of itself. From 4 on, where e^-a is small beside e^a, the reciprocal
 // needs no correction: HypCos and HypSin are (E +- 1/E) / 2 and HypTan is
 // 1 - 2 / (e^2a + 1). Below 2^-32 HypCos is 1 and HypSin and HypTan are x; from 33
 // on e^-a is below 2^-95 of e^a and HypCos and HypSin are E/2, and from 23
@@ -32,7 +43,9 @@
 
 #include "ExactProduct.hpp"
 #include "ExpLog.hpp"
+#include "ExpLogWide.hpp"
 #include "KitConstants.hpp"
+#include "Series.hpp"
 
 namespace calculex::mathkit {
 
@@ -42,7 +55,7 @@ using internal::DoubleLength;
 using internal::Encoding;
 using internal::ExactResult;
 
-constexpr Extended TinyLimit = 0x1p-32L;
+constexpr Extended TinyLimit = 0x1p-32_X;
 
 enum class Region { Special, Tiny, Middle, Large };
 
@@ -71,28 +84,65 @@ enum class Region { Special, Tiny, Middle, Large };
 }
 
 // e^a as E = Full + FullRest and e^a - 1 as M = Minus + MinusRest, each
-// to about twice the precision, for 2^-32 <= a < 66. When the table's
-// entry is 1 and no power of two scales it (a below ln 2/512) High + Low is
-// e^a - 1 itself and keeps its relative precision.
+// to about twice the precision, for 2^-32 <= a < 66. Below SeriesLimit
+// (under ln 2/512, where the kernel's table step is 0) M comes from its own
+// series, a + a^2/2 exactly (Dekker's square) + a^3 (1/3! + ... + a^4/7!),
+// so that it keeps its relative precision: the cubic part is within
+// 2^-62 of itself, below 2^-86 of M for a < 2^-9.6, and the series' cut
+// a^8/8! below 2^-92 of M. Above it M = E - 1, within E's bound times E.
 struct Exponentials {
     Extended Full, FullRest, Minus, MinusRest;
+    bool Exact;  // M from its own series, within ExpError of itself
 };
 
+constexpr Extended SeriesLimit = 0x1.4p-10_X;
+
 [[gnu::always_inline]] inline Exponentials ExpAndExpMinusOne(Extended a) {
+    if (a < SeriesLimit) {
+        using internal::InverseFactorials;
+        const ExactResult square = internal::ExactProduct(a, a);
+        const Extended series =
+            InverseFactorials[3] +
+            a * (1.0 / 24 + a * (1.0 / 120 + a * (1.0 / 720 + a * (1.0 / 5040))));
+        const Extended cubic = (a * square.Rounded) * series;
+        const ExactResult first = internal::FastExactSum(a, square.Rounded * 0.5);
+        const ExactResult m =
+            internal::FastExactSum(first.Rounded, first.Error + (square.Error * 0.5 + cubic));
+        const ExactResult full = internal::FastExactSum(1, m.Rounded);
+        return {full.Rounded, full.Error + m.Error, m.Rounded, m.Error, true};
+    }
     const internal::ExpParts e = internal::SplitExp(internal::ReduceExp(a, 0));
-    const Extended scale = internal::PowerOfTwo(e.Exponent);
+    const Extended scale = internal::DoublePowerOfTwo(e.Exponent);
     const ExactResult sum = internal::FastExactSum(e.Table, e.High);
     const ExactResult full = internal::FastExactSum(sum.Rounded, sum.Error + e.Low);
     const Extended fullHigh = full.Rounded * scale;
     const Extended fullLow = full.Error * scale;
-    if (e.Exponent == 0 && e.Table == 1) {
-        const ExactResult m = internal::FastExactSum(e.High, e.Low);
-        return {fullHigh, fullLow, m.Rounded, m.Error};
-    }
     const ExactResult minus = internal::FastExactSum(fullHigh, -1);  // exact: E > 1
     const ExactResult m = internal::FastExactSum(minus.Rounded, minus.Error + fullLow);
-    return {fullHigh, fullLow, m.Rounded, m.Error};
+    return {fullHigh, fullLow, m.Rounded, m.Error, false};
 }
+
+// e^a = High + Low from the quick exponential (ExpLog.hpp), within
+// QuickExpError of it, for a below 66.
+[[gnu::always_inline]] inline DoubleLength QuickExponential(Extended a) {
+    const internal::QuickExpParts e = internal::QuickExp(internal::ReduceExp(a, 0));
+    const Extended scale = internal::DoublePowerOfTwo(e.Exponent);
+    return {e.High * scale, e.Low * scale};
+}
+
+// The quick results: E +- 1/E on the quick E, within QuickExpError of it,
+// 1/E within 1.01 times that: to twice the precision (Divide) below 4,
+// where 1/E is not small beside E, and rounded from E = 32 on, where its
+// rounding moves the sum by at most 2^-74 of it. The bound: QuickError
+// (E + 1/E), and 2^-62 / E for the rounded reciprocal (its rounding and the
+// sum's) or 2^-110 E for Divide's (its 2^-125 and the sums'). The quick path is tried
+// from QuickLimit on for HypSin and HypTan, where the cancellation in
+// E - 1/E leaves the bound small enough beside the result (coth a below
+// 8) that it nearly always decides.
+constexpr Extended QuickError = internal::QuickExpError * 1.02_X;
+constexpr Extended QuickLimit = 0.125;
+constexpr Extended PlainReciprocal = 32;
+
 
 // n / d to twice the precision, for d positive and dRest below an ulp of
 // d: a reciprocal, the quotient, and one correction with the exact
@@ -106,23 +156,117 @@ struct Exponentials {
     return {q, remainder * inverse};
 }
 
-// a + aRest + b + bRest rounded once, for a >= b >= 0 and the rests small.
-[[gnu::always_inline]] inline Extended RoundedSum(Extended a, Extended aRest, Extended b,
-                                                 Extended bRest) {
+// a + aRest + b + bRest as high + low, for a >= b >= 0 and the rests
+// small: |low| within two ulps of high.
+[[gnu::always_inline]] inline DoubleLength Sum(Extended a, Extended aRest, Extended b,
+                                              Extended bRest) {
     const ExactResult high = internal::FastExactSum(a, b);
-    return high.Rounded + (high.Error + (aRest + bRest));
+    return {high.Rounded, high.Error + (aRest + bRest)};
+}
+
+// E + sign/E as High + Low, with the bound of the sum as Bound.
+struct QuickValue {
+    Extended High, Low, Bound;
+};
+
+[[gnu::always_inline]] inline QuickValue QuickSum(const DoubleLength& e, Extended sign) {
+    if (e.High >= PlainReciprocal) {
+        const Extended inverse = 1 / e.High;
+        const ExactResult v = internal::FastExactSum(e.High, e.Low + sign * inverse);
+        return {v.Rounded, v.Error, QuickError * (e.High + inverse) + 0x1p-62_X * inverse};
+    }
+    const DoubleLength inverse = Divide(1, 0, e.High, e.Low);
+    const ExactResult high = internal::FastExactSum(e.High, sign * inverse.High);
+    return {high.Rounded, high.Error + (e.Low + sign * inverse.Low),
+            QuickError * (e.High + inverse.High) + 0x1p-110_X * e.High};
+}
+
+// A pseudo-denormal as the normal number it stands for; any other
+// argument as it is.
+[[gnu::always_inline]] inline Extended Canonical(const Extended& x) {
+    const ExtendedBits bits = BitsOf(x);
+    if ((bits.SignExponent & 0x7FFF) == 0 && (bits.Mantissa >> 63) != 0)
+        return FromBits(bits.Mantissa, static_cast<std::uint16_t>(bits.SignExponent | 1));
+    return x;
+}
+
+enum class Kind { Cosine, Sine, Tangent };
+
+// ---- The accurate path ---------------------------------------------------
+//
+// With E = e^a in long numbers (ExpLogWide.hpp) within 2^r of it, 1/E
+// within 2^(r + 1) (the division's own 2^(1 - 64N) added):
+//   cosh a = (E + 1/E) / 2    within 2^(r + 2) of it;
+//   sinh a = (E - 1/E) / 2    within 2^(r + 1) (E + 1/E) plus the
+//                              subtraction's two units, halved;
+//   tanh a = (E - 1/E) / (E + 1/E), its relative bound the sum of the
+//                              numerator's, the denominator's and the
+//                              division's.
+template <int N>
+internal::WideValue<N> WideHyperbolic(Extended a, Kind kind) {
+    using namespace internal;
+    const WideValue<N> e = WideExp<N>(WideFromExtended<N>(a), -100000);
+    const int r = e.ErrorExponent - e.Value.Exponent + 1;
+    const WideNumber<N> inverse = Divide(WideFromInteger<N>(1), e.Value);
+    const WideNumber<N> sum = Add(e.Value, inverse);
+    if (kind == Kind::Cosine) return {Scale(sum, -1), sum.Exponent - 1 + r + 2};
+    const WideNumber<N> difference = Subtract(e.Value, inverse);
+    const int own = difference.Exponent + 2 - 64 * N;
+    const int carried = r + 1 + sum.Exponent;
+    const int differenceError = (own > carried ? own : carried) + 1;
+    if (kind == Kind::Sine) return {Scale(difference, -1), differenceError - 1};
+    const WideNumber<N> quotient = Divide(difference, sum);
+    const int relative = differenceError - difference.Exponent + 1;
+    const int larger = relative > r + 2 ? relative : r + 2;
+    return {quotient, quotient.Exponent + larger + 1};
+}
+
+// cosh a, sinh a or tanh a rounded once, for 2^-32 <= a <= L: 256 bits,
+// then 512, then the 512-bit value rounded (ExpLogWide.hpp: nothing this
+// format gives needs more, and the search always ends).
+[[gnu::noinline, gnu::cold]] Extended AccurateHyperbolic(Extended a, Kind kind) {
+    Extended result;
+    if (internal::Decide(WideHyperbolic<4>(a, kind), result)) return result;
+    const internal::WideValue<8> wide = WideHyperbolic<8>(a, kind);
+    if (!internal::Decide(wide, result)) result = internal::RoundNearest(wide.Value);
+    return result;
+}
+
+// The bounds of the fast results, relative to the value or absolute as
+// each says (the Method and Error block above): e^a within ExpError of it
+// (ExpLog.hpp), and the few roundings after it within 2^-110.
+constexpr Extended HyperbolicError = internal::ExpError * 1.01_X;
+// e^-2a beside e^a from 33 on: below 2^-95.
+constexpr Extended FarTail = 0x1p-94_X;
+// A rounded reciprocal or quotient, and a rounded sum after it: 2^-63.
+constexpr Extended RoundingTwice = 0x1p-62_X;
+
+// e^a / 2 rounded, from 33 on.
+[[gnu::always_inline]] inline Extended HalfExp(Extended a, Kind kind) {
+    Extended result;
+    if (internal::ExpIfClear(a, 0, FarTail, result)) return result * 0.5;
+    return AccurateHyperbolic(a, kind);
+}
+
+// v rounded, then times scale (1 or 1/2, exact), when bound cannot change
+// it; else the accurate path's result.
+[[gnu::always_inline]] inline Extended Rounded(const DoubleLength& v, Extended bound, Extended a,
+                                              Kind kind, Extended scale = 1) {
+    Extended result;
+    if (internal::RoundIfClear(v.High, v.Low, bound, result)) return result * scale;
+    return AccurateHyperbolic(a, kind);
 }
 
 }  // namespace
 
 // From 4 on e^-2a is below 2^-11.5, so that rounding the plain reciprocal
-// 1/E (or, for HypTan, 2/(E2 + 1)) moves the result by less than a
-// thousandth of its last place.
+// 1/E (or, for HypTan, 2/(E2 + 1)) moves the result by at most 2^-75.5 of
+// it, which the bound takes in.
 constexpr Extended SteepLimit = 4;
 // From 33 on e^-a is below 2^-95 of e^a.
 constexpr Extended CosineLarge = 33;
-// From 23 on 1 - tanh a = 2 / (e^2a + 1) is below 2^-65, half a unit in
-// the last place of the numbers below 1.
+// From 23 on 1 - tanh a = 2 / (e^2a + 1) is below 2^-65.4, under half a
+// unit in the last place of the numbers below 1: tanh a rounds to 1.
 constexpr Extended TangentLarge = 23;
 
 Extended HypCos(const Extended& x) {
@@ -132,15 +276,33 @@ Extended HypCos(const Extended& x) {
         case Region::Tiny:
             return 1;
         case Region::Large:
-            return internal::ExpKernel(Abs(x), 0) / 2;
+            return HalfExp(Abs(x), Kind::Cosine);
         case Region::Middle:
             break;
     }
     const Extended a = Abs(x);
+    if (a >= SeriesLimit) {
+        const DoubleLength quick = QuickExponential(a);
+        const QuickValue v = QuickSum(quick, 1);
+        Extended result;
+        if (internal::RoundIfClear(v.High, v.Low, v.Bound, result)) return result * 0.5;
+    }
     const Exponentials e = ExpAndExpMinusOne(a);
-    if (a >= SteepLimit) return (e.Full + (e.FullRest + 1 / e.Full)) / 2;
+    if (a >= SteepLimit) {
+        const Extended inverse = 1 / e.Full;
+        const DoubleLength v = {e.Full, e.FullRest + inverse};
+        return Rounded(v, HyperbolicError * e.Full + RoundingTwice * inverse, a, Kind::Cosine, 0.5);
+    }
     const DoubleLength inverse = Divide(1, 0, e.Full, e.FullRest);
-    return RoundedSum(e.Full, e.FullRest, inverse.High, inverse.Low) / 2;
+    const DoubleLength v = Sum(e.Full, e.FullRest, inverse.High, inverse.Low);
+    return Rounded(v, HyperbolicError * v.High, a, Kind::Cosine, 0.5);
+}
+
+// M = e^a - 1 within MinusError(e) of it: its own relative bound when it
+// comes straight from the series (a below ln 2/512), else E's bound
+// carried over, ExpError E.
+[[gnu::always_inline]] inline Extended MinusError(const Exponentials& e) {
+    return HyperbolicError * (e.Exact ? e.Minus : e.Full);
 }
 
 Extended HypSin(const Extended& x) {
@@ -152,19 +314,33 @@ Extended HypSin(const Extended& x) {
             return IsInfinite(special) && SignBit(x) ? -special : special;
         }
         case Region::Tiny:
-            return x;
+            return Canonical(x);
         case Region::Large:
-            value = internal::ExpKernel(Abs(x), 0) / 2;
+            value = HalfExp(Abs(x), Kind::Sine);
             break;
         case Region::Middle: {
             const Extended a = Abs(x);
+            if (a >= QuickLimit) {
+                const DoubleLength quick = QuickExponential(a);
+                const QuickValue v = QuickSum(quick, -1);
+                if (internal::RoundIfClear(v.High, v.Low, v.Bound, value)) {
+                    value *= 0.5;
+                    break;
+                }
+            }
             const Exponentials e = ExpAndExpMinusOne(a);
             if (a >= SteepLimit) {
-                value = (e.Full - (1 / e.Full - e.FullRest)) / 2;
+                const Extended inverse = 1 / e.Full;
+                const DoubleLength v = {e.Full, e.FullRest - inverse};
+                value = Rounded(v, HyperbolicError * e.Full + RoundingTwice * inverse, a,
+                                Kind::Sine, 0.5);
                 break;
             }
+            // sinh a = (M + M/E) / 2: M's bound twice (in M and in M/E) and
+            // E's relative bound on M/E.
             const DoubleLength quotient = Divide(e.Minus, e.MinusRest, e.Full, e.FullRest);
-            value = RoundedSum(e.Minus, e.MinusRest, quotient.High, quotient.Low) / 2;
+            const DoubleLength v = Sum(e.Minus, e.MinusRest, quotient.High, quotient.Low);
+            value = Rounded(v, 2 * MinusError(e) + HyperbolicError * e.Minus, a, Kind::Sine, 0.5);
             break;
         }
     }
@@ -182,23 +358,53 @@ Extended HypTan(const Extended& x) {
             return SignBit(x) ? -1 : 1;
         }
         case Region::Tiny:
-            return x;
+            return Canonical(x);
         case Region::Large:
             return SignBit(x) ? -1 : 1;
         case Region::Middle:
             break;
     }
     const Extended a = Abs(x);
+    Extended value;
+    if (a >= QuickLimit) {
+        // The same forms as below on the quick E2, within QuickError of it.
+        const DoubleLength quick = QuickExponential(2 * a);
+        bool decided;
+        if (a >= SteepLimit) {
+            const Extended t = 2 / (quick.High + 1);
+            const ExactResult v = internal::FastExactSum(1, -t);
+            decided = internal::RoundIfClear(v.Rounded, v.Error, (RoundingTwice + QuickError) * t,
+                                             value);
+        } else {
+            const ExactResult minus = internal::FastExactSum(quick.High, -1);
+            const ExactResult m = internal::FastExactSum(minus.Rounded, minus.Error + quick.Low);
+            const ExactResult denominator = internal::FastExactSum(quick.High, 1);
+            const ExactResult d =
+                internal::FastExactSum(denominator.Rounded, denominator.Error + quick.Low);
+            const DoubleLength quotient = Divide(m.Rounded, m.Error, d.Rounded, d.Error);
+            decided = internal::RoundIfClear(quotient.High, quotient.Low,
+                                             QuickError * (1 + quotient.High), value);
+        }
+        if (decided) return SignBit(x) ? -value : value;
+    }
     const Exponentials e = ExpAndExpMinusOne(2 * a);
     if (a >= SteepLimit) {
-        const Extended value = 1 - 2 / (e.Full + 1);
-        return SignBit(x) ? -value : value;
+        // 1 - t, t = 2 / (E2 + 1) within 2^-62 of it and E2's bound.
+        const Extended t = 2 / (e.Full + 1);
+        const ExactResult v = internal::FastExactSum(1, -t);
+        value = Rounded({v.Rounded, v.Error}, (RoundingTwice + HyperbolicError) * t, a,
+                        Kind::Tangent);
+    } else {
+        // M2 / (E2 + 1), the sum exact as it stands (E2 > 1). The quotient's
+        // relative bound is M2's and the denominator's: M2's relative bound
+        // times the value is at most ExpError E2 / (E2 + 1) < ExpError.
+        const ExactResult denominator = internal::FastExactSum(e.Full, 1);
+        const ExactResult d =
+            internal::FastExactSum(denominator.Rounded, denominator.Error + e.FullRest);
+        const DoubleLength quotient = Divide(e.Minus, e.MinusRest, d.Rounded, d.Error);
+        const Extended bound = HyperbolicError * ((e.Exact ? quotient.High : 1) + quotient.High);
+        value = Rounded(quotient, bound, a, Kind::Tangent);
     }
-    // M2 + 2 = E2 + 1, the sum exact as it stands (E2 > 1).
-    const ExactResult denominator = internal::FastExactSum(e.Full, 1);
-    const ExactResult d = internal::FastExactSum(denominator.Rounded, denominator.Error + e.FullRest);
-    const DoubleLength quotient = Divide(e.Minus, e.MinusRest, d.Rounded, d.Error);
-    const Extended value = quotient.High + quotient.Low;
     return SignBit(x) ? -value : value;
 }
 

@@ -68,7 +68,7 @@ namespace calculex::mathkit {
 
 namespace {
 
-constexpr Extended SmallestNormal = 0x8p-16385L;
+constexpr Extended SmallestNormal = 0x8p-16385_X;
 constexpr Extended Infinity = std::numeric_limits<Extended>::infinity();
 
 // Whether x is an infinity, a NaN or an encoding that is no number
@@ -145,9 +145,9 @@ struct Parts {
     // within the normal numbers for every root of this range.
     const Extended unit = FromBits(std::uint64_t{1} << 63,
                                    static_cast<std::uint16_t>(2 * z.Exponent - 120 + 16383));
-    const Extended factor = unit * (0.5L / root);
+    const Extended factor = unit * (0.5_X / root);
     const Extended correction = static_cast<Extended>(excess) * factor;
-    const Extended bound = root * 0x1p-118L;
+    const Extended bound = root * 0x1p-118_X;
     const Extended upper = root + (correction + bound);
     const Extended lower = root + (correction - bound);
     if (upper == lower) [[likely]] return upper;
@@ -167,7 +167,7 @@ Extended DenormalHypotenuse(Extended a, Extended b) {
     // The root of the sum rounded, truncated to a whole number: within one
     // of the one sought.
     const Extended estimate =
-        SquareRoot(static_cast<Extended>(high) * 0x1p64L + static_cast<Extended>(low));
+        SquareRoot(static_cast<Extended>(high) * 0x1p64_X + static_cast<Extended>(low));
     const ExtendedBits bits = BitsOf(estimate);
     const int exponent = (bits.SignExponent & 0x7fff) - 16383;
     std::uint64_t n = bits.Mantissa >> (63 - exponent);
@@ -207,10 +207,10 @@ Extended Hypotenuse(const Extended& a, const Extended& b) {
     // Not finite: an overflow (the stop with the traps on), or an
     // encoding that is no number (the invalid-operation stop).
     if (!IsFinite(sum)) [[unlikely]] return sum;
-    if (sum >= 0x1p-16000L) [[likely]] return Rounded(a, b, sum);
+    if (sum >= 0x1p-16000_X) [[likely]] return Rounded(a, b, sum);
     const Extended x = Abs(a), y = Abs(b);
     if (x < SmallestNormal && y < SmallestNormal) return DenormalHypotenuse(x, y);
-    constexpr Extended Up = 0x1p12000L, Down = 0x1p-12000L;
+    constexpr Extended Up = 0x1p12000_X, Down = 0x1p-12000_X;
     const Extended scaledA = x * Up, scaledB = y * Up;
     return Rounded(scaledA, scaledB, scaledA * scaledA + scaledB * scaledB) * Down;
 }

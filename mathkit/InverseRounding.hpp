@@ -36,7 +36,7 @@ namespace calculex::mathkit::internal {
 
 // 2^-76.3 rounded: the factor of the rounding test's bound, more than the
 // 2^-76.9 of the Error blocks.
-inline constexpr Extended InverseBoundFactor = 0xc.fefc5e67299eb73p-80L;
+inline constexpr Extended InverseBoundFactor = 0xc.fefc5e67299eb73p-80_X;
 
 // The centre of a search near a first guess e (a double in 0..1.02): the
 // guess to 32 significant bits, c, with sin c to 2^-78 (kernel::ShortSine)
@@ -87,7 +87,7 @@ struct FinishedRoot {
     if (search.Iterations == 1) [[likely]] return {search, search.Root, search.Rest, true};
     const Extended t = search.Root;
     const Extended step = -residual(t) * inverseSlope;
-    return {search, t, step, Abs(step) <= Abs(t) * 0x1p-60L};
+    return {search, t, step, Abs(step) <= Abs(t) * 0x1p-60_X};
 }
 
 // The angle whose sine is s = high + low, 0 <= s < 0.85: the secant
@@ -102,7 +102,7 @@ struct FinishedRoot {
     const double estimate = ArcSinEstimate(static_cast<double>(high));
     const SearchCentre centre = CentreNear(estimate);
     const LocalResidual residual = {centre.Point, centre.Sine.High - high, centre.Sine.Low - low,
-                                    centre.Cosine, centre.Sine.High * 0.5L};
+                                    centre.Cosine, centre.Sine.High * 0.5_X};
     const Extended inverseSlope = centre.InverseCosine;
     const Extended guess = estimate - residual(estimate) * inverseSlope;
     const StartingPair start = EndingAt(guess);

@@ -20,6 +20,6 @@ struct StartingPair {
     Extended First;
     Extended Second;
 };
-inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40L, guess}; }
+inline StartingPair EndingAt(Extended guess) { return {guess - guess * 0x1p-40_X, guess}; }
 
 }  // namespace calculex::mathkit::internal

@@ -139,10 +139,21 @@ static_assert([] {
 // The primes below 2^20 one bit each, as bytes: see SmallPrimeBitmap.
 inline constexpr std::uint32_t SmallPrimeBitmapLimit = 1u << SmallPrimeBitmapBits;
 inline constexpr std::uint32_t SmallPrimeBitmapBytes = (SmallPrimeBitmapLimit + 29) / 30;
-static_assert(std::endian::native == std::endian::little,
-              "the bitmap's words hold their bytes from the low end");
+// The bitmap's bytes, each word's from its low end: on a little-endian
+// machine the words themselves, on a big-endian one (s390x) a copy in
+// that order made at compile time.
 inline const std::uint8_t* SmallPrimeBitmapData() {
-    return reinterpret_cast<const std::uint8_t*>(SmallPrimeBitmap.data());
+    if constexpr (std::endian::native == std::endian::little) {
+        return reinterpret_cast<const std::uint8_t*>(SmallPrimeBitmap.data());
+    } else {
+        static constexpr auto bytes = [] {
+            std::array<std::uint8_t, sizeof SmallPrimeBitmap> table{};
+            for (std::size_t i = 0; i < table.size(); ++i)
+                table[i] = static_cast<std::uint8_t>(SmallPrimeBitmap[i / 8] >> (8 * (i % 8)));
+            return table;
+        }();
+        return bytes.data();
+    }
 }
 
 // The published values of pi(2^k) check the tables as they are compiled.

@@ -54,6 +54,7 @@
 #include <utility>
 
 #include "PrimeTables.hpp"
+#include "WideNumber.hpp"
 #include "calculex/mathkit/Primes.hpp"
 
 namespace calculex::mathkit {
@@ -61,6 +62,16 @@ namespace calculex::mathkit {
 namespace {
 
 using namespace primes;
+using internal::MultiplyWords;
+
+// x86 processors have a population count instruction or not: the counting
+// loops are built both ways and the right one is picked at start-up.
+// Elsewhere the architecture's baseline decides.
+#if defined(__x86_64__) || defined(__i386__)
+#define PopulationCountClones __attribute__((target_clones("popcnt", "default")))
+#else
+#define PopulationCountClones
+#endif
 
 // The sieve works on windows of up to 64 KB (about two million numbers),
 // and within them on chunks that fit in the first-level cache.
@@ -275,7 +286,7 @@ constexpr std::array<std::uint64_t, SievingPrimeCount> Reciprocals = [] {
 }();
 
 std::uint32_t Divide(std::uint32_t x, std::uint64_t reciprocal) {
-    return static_cast<std::uint32_t>((static_cast<unsigned __int128>(reciprocal) * x) >> 64);
+    return static_cast<std::uint32_t>(MultiplyWords(reciprocal, x).High);
 }
 
 // The prime's first multiple to cross off in the segment starting at byte
@@ -436,6 +447,8 @@ struct WordsBetween {
     std::uint64_t Load(std::uint32_t k) const {
         std::uint64_t word;
         std::memcpy(&word, Bytes + 8 * k, 8);
+        // The first byte in the low bits on every machine.
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         if (k == 0) word &= FirstMask;
         if (k == Words - 1) word &= LastMask;
         return word;
@@ -462,12 +475,10 @@ struct Tally {
 
 // Lists and counts the primes of bits from from to to (from <= to) while
 // the list has room, and returns the last number so gone through: the
-// prime that filled the list, or to. Built twice, the processor's
+// prime that filled the list, or to. Built twice on x86, the processor's
 // population count instruction being used where there is one.
-__attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(const WheelBits& bits,
-                                                                           std::uint32_t from,
-                                                                           std::uint32_t to,
-                                                                           Tally& tally) {
+PopulationCountClones std::uint32_t ListBits(const WheelBits& bits, std::uint32_t from,
+                                             std::uint32_t to, Tally& tally) {
     if (tally.Room == 0) return from - 1;
     const WordsBetween words(bits, from, to);
     // Locals rather than the tally's fields, which the list's entries
@@ -498,9 +509,8 @@ __attribute__((target_clones("popcnt", "default"))) std::uint32_t ListBits(const
 }
 
 // The number of primes of bits from from to to, none when to is below from.
-__attribute__((target_clones("popcnt", "default"))) std::uint32_t CountBits(const WheelBits& bits,
-                                                                            std::uint32_t from,
-                                                                            std::uint32_t to) {
+PopulationCountClones std::uint32_t CountBits(const WheelBits& bits, std::uint32_t from,
+                                              std::uint32_t to) {
     if (to < from) return 0;
     const WordsBetween words(bits, from, to);
     std::uint32_t count = 0;

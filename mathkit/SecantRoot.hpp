@@ -30,7 +30,7 @@
 
 namespace calculex::mathkit::internal {
 
-inline constexpr Extended SecantTolerance = 1E-30L;
+inline constexpr Extended SecantTolerance = 1E-30_X;
 inline constexpr int IterationLimit = 200;
 inline constexpr int RecentCount = 8;
 
@@ -68,7 +68,7 @@ template <class Residual>
         ++iteration;
         // Equal residuals: no secant exists, and x1 is the newest iterate.
         // A step that would overflow has no meaning either.
-        if (d == 0 || Abs(x1 - x0) / 0x1p+16000L > Abs(d)) {
+        if (d == 0 || Abs(x1 - x0) / 0x1p+16000_X > Abs(d)) {
             x2 = x1;
             rest = 0;
             break;

@@ -65,9 +65,9 @@ namespace calculex::mathkit {
 
 namespace {
 
-constexpr Extended LargestFinite = 0xf.fffffffffffffffp+16380L;
+constexpr Extended LargestFinite = 0xf.fffffffffffffffp+16380_X;
 // 2^-76.5, rounded: more than the bound 2^-76.66 of the Error block.
-constexpr Extended BoundFactor = 0xb.504f333f9de6484p-80L;
+constexpr Extended BoundFactor = 0xb.504f333f9de6484p-80_X;
 
 // (n.High + n.Low) / (d.High + d.Low) as First + Second, Second the
 // quotient's rest to 2^-124.
@@ -125,7 +125,7 @@ Extended Tangent(const Extended& x) {
     if (!(magnitude <= LargestFinite)) return internal::RaiseInvalid();
     // x + 0 x: x itself, as a canonical number (a pseudo-denormal becomes
     // the normal number it stands for).
-    if (magnitude < 0x1p-32L) return x + x * 0;
+    if (magnitude < 0x1p-32_X) return x + x * 0;
     const internal::ReducedAngle y = internal::ReduceHalfPi(magnitude);
     const internal::SineAndCosine value = internal::PreciseSinCos(y.High, y.Low);
     const bool odd = (y.Quadrant & 1) != 0;

@@ -77,7 +77,7 @@ extern const ArcSinPoint ArcSinTable[ArcSinPoints];
 namespace kernel {
 
 // Taylor coefficients of the sine and cosine.
-inline constexpr Extended S3 = -1.0L / 6;
+inline constexpr Extended S3 = -1.0_X / 6;
 inline constexpr double S5 = 1.0 / 120;
 inline constexpr double S7 = -1.0 / 5040;
 inline constexpr double C4 = 1.0 / 24;
@@ -85,8 +85,8 @@ inline constexpr double C6 = -1.0 / 720;
 
 // Adding 1.5 * 2^63 rounds a number below 2^62 to a whole number, adding
 // 1.5 * 2^56 one below 2^55 to a multiple of 1/128.
-inline constexpr Extended RoundingShift = 0x1.8p63L;
-inline constexpr Extended PointShift = 0x1.8p56L;
+inline constexpr Extended RoundingShift = 0x1.8p63_X;
+inline constexpr Extended PointShift = 0x1.8p56_X;
 
 // The low eight bits of a double's mantissa: after adding 1.5 * 2^(52 - n)
 // to a number below 4 they count its nearest multiple of 2^-n (a table
@@ -124,7 +124,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
     const double rd = static_cast<double>(r), zd = static_cast<double>(z), ld = static_cast<double>(low);
     // v = -z/2 + z^2 (1/24 - z/720 + z^2/40320), u = r z (-1/6) + r z^2
     // (1/120 - z/5040): the leading terms in Extended.
-    const Extended v = -0.5L * z + zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));
+    const Extended v = -0.5_X * z + zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));
     const Extended u = (r * z) * S3 + rd * (zd * zd) * (S5 + zd * S7);
     const double sineSmall = (entry.SineLow + rd * (entry.CosineTail + entry.CosineLow)) +
                              ld * (entry.Cosine - entry.Sine * rd);
@@ -147,7 +147,7 @@ inline constexpr Extended PointShift = 0x1.8p56L;
 [[gnu::always_inline]] inline DoubleLength ShortSine(const SineCosine& entry, double rd) {
     const Extended r = rd;
     const ExactResult sine = FastExactSum(entry.SineHigh, entry.CosineHalf * r);
-    const Extended halfSquare = 0.5L * (r * r);  // z / 2, exact
+    const Extended halfSquare = 0.5_X * (r * r);  // z / 2, exact
     const Extended cube = (r * (r * r)) * S3;    // -r^3 / 6
     const double zd = rd * rd;
     const double vTail = zd * zd * (C4 + zd * (C6 + zd * (1.0 / 40320)));

@@ -36,9 +36,9 @@ namespace calculex::mathkit::internal {
 
 namespace {
 
-constexpr Extended ModerateLimit = 0x1p23L;
+constexpr Extended ModerateLimit = 0x1p23_X;
 constexpr Extended QuarterPi = HalfPi / 2;
-constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4L;
+constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4_X;
 using kernel::RoundingShift;
 
 // 2^n for a normal n, built from its bits.

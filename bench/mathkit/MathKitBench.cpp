@@ -25,8 +25,10 @@
 #include "InverseSearch.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
-#if __has_include(<mpfr.h>)
-// The hardest cases to round (tests/unit/mathkit): Power on them.
+#include "HostLongDouble.hpp"
+#if __has_include(<mpfr.h>) && !CALCULEX_SOFT_EXTENDED
+// The hardest cases to round (tests/unit/mathkit): Power on them. The
+// table holds x87 long doubles, so it serves the x87 build only.
 #include "HardCaseTable.hpp"
 #define CALCULEX_BENCH_HARD_CASES 1
 #endif
@@ -34,20 +36,20 @@
 namespace calculex::mathkit {
 namespace {
 
-constexpr Extended L = 11356.5234062941439488L;
+constexpr Extended L = 11356.5234062941439488_X;
 constexpr int Count = 1024;
 
 std::mt19937_64 generator(2024);
 
 Extended Uniform(Extended a, Extended b) {
-    return a + (b - a) * static_cast<Extended>(generator() >> 1) * 0x1p-63L;
+    return a + (b - a) * static_cast<Extended>(generator() >> 1) * 0x1p-63_X;
 }
 
 // Magnitudes spread evenly over binary exponents low..high.
 Extended Spread(int low, int high) {
     const std::uint64_t mantissa = generator() | (std::uint64_t{1} << 63);
     const int exponent = low + static_cast<int>(generator() % (high - low + 1));
-    return std::ldexp(static_cast<Extended>(mantissa), exponent - 64);
+    return host::ldexp(static_cast<Extended>(mantissa), exponent - 64);
 }
 
 std::vector<Extended> Draw(const std::function<Extended()>& draw, int count = Count) {
@@ -59,7 +61,7 @@ std::vector<Extended> Draw(const std::function<Extended()>& draw, int count = Co
 Extended AcceptedByArcCos() {
     Extended x;
     do x = Uniform(-1, 1);
-    while (std::fabs(x) > 0.99999999L && std::fabs(x) < 0.9999999999999L);
+    while (host::fabs(x) > 0.99999999_X && host::fabs(x) < 0.9999999999999_X);
     return x;
 }
 
@@ -68,7 +70,7 @@ const std::vector<Extended>& ArcCosArguments() {
     return values;
 }
 const std::vector<Extended>& ArcSinArguments() {
-    static const auto values = Draw([] { return Uniform(-0.99999998L, 1); });
+    static const auto values = Draw([] { return Uniform(-0.99999998_X, 1); });
     return values;
 }
 const std::vector<Extended>& LogArguments() {
@@ -86,12 +88,12 @@ const std::vector<Extended>& HugeAngleArguments() {
 }
 // Where ArcSin and ArcCos take their half-angle forms.
 const std::vector<Extended>& ArcSinHalfAngleArguments() {
-    static const auto values = Draw([] { return Uniform(0.85L, 1); });
+    static const auto values = Draw([] { return Uniform(0.85_X, 1); });
     return values;
 }
 const std::vector<Extended>& ArcCosHalfAngleArguments() {
     static const auto values =
-        Draw([] { return Uniform(-1, 1) < 0 ? -Uniform(0.5L, 1) : Uniform(0.5L, 1); });
+        Draw([] { return Uniform(-1, 1) < 0 ? -Uniform(0.5_X, 1) : Uniform(0.5_X, 1); });
     return values;
 }
 const std::vector<Extended>& HyperbolicArguments() {
@@ -111,21 +113,21 @@ const std::vector<Extended>& ExponentArguments() {
     return values;
 }
 const std::vector<Extended>& WholeExponentArguments() {
-    static const auto values = Draw([] { return std::round(Uniform(-100, 100)); });
+    static const auto values = Draw([] { return host::round(Uniform(-100, 100)); });
     return values;
 }
 // Exponents that put 10^x within a factor e of the largest or smallest
 // Extended (the smallest as denormals).
 const std::vector<Extended>& ExtremeExponentArguments() {
     static const auto values = Draw([] {
-        const Extended x = Uniform(4931.7L, 4932.07L);
+        const Extended x = Uniform(4931.7_X, 4932.07_X);
         return generator() % 2 == 0 ? x : -x;
     });
     return values;
 }
 // Where the inverse sine nears 1, and the tangent over one period.
 const std::vector<Extended>& ArcSinNearOneArguments() {
-    static const auto values = Draw([] { return Uniform(0.99L, 1); });
+    static const auto values = Draw([] { return Uniform(0.99_X, 1); });
     return values;
 }
 // Sides at every magnitude whose squares are normal numbers, the sums
@@ -136,15 +138,15 @@ const std::vector<Extended>& EverySideArguments() {
 }
 const std::vector<Extended>& HalfPeriodArguments() {
     static const auto values =
-        Draw([] { return Uniform(-1.57079632679489661923L, 1.57079632679489661923L); });
+        Draw([] { return Uniform(-1.57079632679489661923_X, 1.57079632679489661923_X); });
     return values;
 }
 // Odd multiples of pi/2 as the nearest Extended to them, up to 2^20 pi:
 // the tangent's largest results.
 const std::vector<Extended>& NearPoleArguments() {
     static const auto values = Draw([] {
-        const Extended k = std::floor(Uniform(0, 0x1p20L));
-        return (2 * k + 1) * 1.57079632679489661923L;
+        const Extended k = host::floor(Uniform(0, 0x1p20_X));
+        return (2 * k + 1) * 1.57079632679489661923_X;
     });
     return values;
 }
@@ -154,13 +156,13 @@ const std::vector<Extended>& DenormalArguments() {
 }
 const std::vector<Extended>& NearLargestExponentArguments() {
     static const auto values = Draw([] {
-        const Extended x = Uniform(L - 1, L - 1E-9L);
+        const Extended x = Uniform(L - 1, L - 1E-9_X);
         return generator() % 2 == 0 ? x : -x;
     });
     return values;
 }
 const std::vector<Extended>& NearOneArguments() {
-    static const auto values = Draw([] { return 1 + Uniform(-0.01L, 0.01L); });
+    static const auto values = Draw([] { return 1 + Uniform(-0.01_X, 0.01_X); });
     return values;
 }
 
@@ -198,35 +200,35 @@ void RunTrapped(benchmark::State& state, const std::vector<Extended>& arguments,
     BENCHMARK_CAPTURE(Run, Name/Library, Arguments(),                                  \
                       [](const Extended& x) { return LibraryCall; })
 
-CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), std::acos(x));
-CALCULEX_PAIR(ArcCosHalfAngle, ArcCosHalfAngleArguments, ArcCos(x), std::acos(x));
-CALCULEX_PAIR(ArcSin, ArcSinArguments, ArcSin(x), std::asin(x));
-CALCULEX_PAIR(ArcSinHalfAngle, ArcSinHalfAngleArguments, ArcSin(x), std::asin(x));
-CALCULEX_PAIR(CommonLog, LogArguments, CommonLog(x), std::log10(x));
-CALCULEX_PAIR(Tangent, AngleArguments, Tangent(x), std::tan(x));
-CALCULEX_PAIR(TangentHuge, HugeAngleArguments, Tangent(x), std::tan(x));
-CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), std::cosh(x));
-CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), std::sinh(x));
-CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), std::sinh(x));
-CALCULEX_PAIR(HypTan, HyperbolicArguments, HypTan(x), std::tanh(x));
-CALCULEX_PAIR(HypCosBelowOne, SmallHyperbolicArguments, HypCos(x), std::cosh(x));
-CALCULEX_PAIR(HypTanBelowOne, SmallHyperbolicArguments, HypTan(x), std::tanh(x));
-CALCULEX_PAIR(CommonLogNearOne, NearOneArguments, CommonLog(x), std::log10(x));
-CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75L * x + 1),
-              std::hypot(x, 0.75L * x + 1));
-CALCULEX_PAIR(Power, ExponentArguments, Power(2.5L, x), std::pow(2.5L, x));
-CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
-CALCULEX_PAIR(PowerNegativeBase, WholeExponentArguments, Power(-2.5L, x), std::pow(-2.5L, x));
-CALCULEX_PAIR(AntiLogExtremes, ExtremeExponentArguments, AntiLog(10, x), std::pow(10.0L, x));
-CALCULEX_PAIR(ArcSinNearOne, ArcSinNearOneArguments, ArcSin(x), std::asin(x));
-CALCULEX_PAIR(TangentHalfPeriod, HalfPeriodArguments, Tangent(x), std::tan(x));
-CALCULEX_PAIR(TangentNearPoles, NearPoleArguments, Tangent(x), std::tan(x));
-CALCULEX_PAIR(HypotenuseEveryMagnitude, EverySideArguments, Hypotenuse(x, 0.6L * x),
-              std::hypot(x, 0.6L * x));
-CALCULEX_PAIR(CommonLogDenormals, DenormalArguments, CommonLog(x), std::log10(x));
-CALCULEX_PAIR(HypCosNearL, NearLargestExponentArguments, HypCos(x), std::cosh(x));
-CALCULEX_PAIR(HypSinNearL, NearLargestExponentArguments, HypSin(x), std::sinh(x));
-CALCULEX_PAIR(AntiLogBaseTwo, ExponentArguments, AntiLog(2, x), std::pow(2.0L, x));
+CALCULEX_PAIR(ArcCos, ArcCosArguments, ArcCos(x), host::acos(x));
+CALCULEX_PAIR(ArcCosHalfAngle, ArcCosHalfAngleArguments, ArcCos(x), host::acos(x));
+CALCULEX_PAIR(ArcSin, ArcSinArguments, ArcSin(x), host::asin(x));
+CALCULEX_PAIR(ArcSinHalfAngle, ArcSinHalfAngleArguments, ArcSin(x), host::asin(x));
+CALCULEX_PAIR(CommonLog, LogArguments, CommonLog(x), host::log10(x));
+CALCULEX_PAIR(Tangent, AngleArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(TangentHuge, HugeAngleArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(HypCos, HyperbolicArguments, HypCos(x), host::cosh(x));
+CALCULEX_PAIR(HypSin, HyperbolicArguments, HypSin(x), host::sinh(x));
+CALCULEX_PAIR(HypSinBelowOne, SmallHyperbolicArguments, HypSin(x), host::sinh(x));
+CALCULEX_PAIR(HypTan, HyperbolicArguments, HypTan(x), host::tanh(x));
+CALCULEX_PAIR(HypCosBelowOne, SmallHyperbolicArguments, HypCos(x), host::cosh(x));
+CALCULEX_PAIR(HypTanBelowOne, SmallHyperbolicArguments, HypTan(x), host::tanh(x));
+CALCULEX_PAIR(CommonLogNearOne, NearOneArguments, CommonLog(x), host::log10(x));
+CALCULEX_PAIR(Hypotenuse, SideArguments, Hypotenuse(x, 0.75_X * x + 1),
+              host::hypot(x, 0.75_X * x + 1));
+CALCULEX_PAIR(Power, ExponentArguments, Power(2.5_X, x), host::pow(2.5_X, x));
+CALCULEX_PAIR(AntiLog, ExponentArguments, AntiLog(10, x), host::pow(10.0_X, x));
+CALCULEX_PAIR(PowerNegativeBase, WholeExponentArguments, Power(-2.5_X, x), host::pow(-2.5_X, x));
+CALCULEX_PAIR(AntiLogExtremes, ExtremeExponentArguments, AntiLog(10, x), host::pow(10.0_X, x));
+CALCULEX_PAIR(ArcSinNearOne, ArcSinNearOneArguments, ArcSin(x), host::asin(x));
+CALCULEX_PAIR(TangentHalfPeriod, HalfPeriodArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(TangentNearPoles, NearPoleArguments, Tangent(x), host::tan(x));
+CALCULEX_PAIR(HypotenuseEveryMagnitude, EverySideArguments, Hypotenuse(x, 0.6_X * x),
+              host::hypot(x, 0.6_X * x));
+CALCULEX_PAIR(CommonLogDenormals, DenormalArguments, CommonLog(x), host::log10(x));
+CALCULEX_PAIR(HypCosNearL, NearLargestExponentArguments, HypCos(x), host::cosh(x));
+CALCULEX_PAIR(HypSinNearL, NearLargestExponentArguments, HypSin(x), host::sinh(x));
+CALCULEX_PAIR(AntiLogBaseTwo, ExponentArguments, AntiLog(2, x), host::pow(2.0_X, x));
 
 // Two arguments: Power on pairs, beside powl.
 using Pairs = std::vector<std::pair<Extended, Extended>>;
@@ -254,7 +256,7 @@ void RunPairsTrapped(benchmark::State& state, const Pairs& arguments, F&& functi
     BENCHMARK_CAPTURE(RunPairs, Name/TrapsOff, Arguments(),                                \
                       [](Extended b, Extended e) { return Power(b, e); });                  \
     BENCHMARK_CAPTURE(RunPairs, Name/Library, Arguments(),                                 \
-                      [](Extended b, Extended e) { return std::pow(b, e); })
+                      [](Extended b, Extended e) { return host::pow(b, e); })
 
 // Bases next to 1 with exponents that keep the power in range.
 const Pairs& NearOneBaseArguments() {
@@ -262,7 +264,7 @@ const Pairs& NearOneBaseArguments() {
         Pairs pairs(Count);
         for (auto& [b, e] : pairs) {
             b = 1 + (generator() % 2 == 0 ? 1 : -1) * Spread(-60, -8);
-            e = Uniform(-1, 1) * (L - 1) / std::fabs(std::log(b));
+            e = Uniform(-1, 1) * (L - 1) / host::fabs(host::log(b));
         }
         return pairs;
     }();
@@ -298,7 +300,7 @@ const std::vector<Extended>& FactorialArguments(int n) {
 }
 #define CALCULEX_FACTORIAL(N)                                                           \
     CALCULEX_PAIR(Factorial##N, [] { return FactorialArguments(N); },                   \
-                  (static_cast<void>(x), Factorial(N)), std::tgamma(x + 1))
+                  (static_cast<void>(x), Factorial(N)), host::tgamma(x + 1))
 CALCULEX_FACTORIAL(20);
 CALCULEX_FACTORIAL(170);
 CALCULEX_FACTORIAL(1700);
@@ -358,18 +360,18 @@ void PrintIterationCounts() {
     std::printf("Secant iterations (two residual evaluations each)\n");
     PrintIterations("ArcCos", "accepted, uniform", internal::ArcCosSearch, AcceptedByArcCos, Sweep);
     PrintIterations(
-        "ArcCos", "|x| below 0.5", internal::ArcCosSearch, [] { return Uniform(-0.5L, 0.5L); },
+        "ArcCos", "|x| below 0.5", internal::ArcCosSearch, [] { return Uniform(-0.5_X, 0.5_X); },
         Sweep);
     PrintIterations(
         "ArcCos", "0.9999999999999 to 1", internal::ArcCosSearch,
-        [] { return Uniform(0.9999999999999L, 1); }, Sweep);
+        [] { return Uniform(0.9999999999999_X, 1); }, Sweep);
     PrintIterations(
         "ArcCos", "tiny", internal::ArcCosSearch, [] { return Spread(-16445, -2); }, Sweep);
     PrintIterations(
         "ArcSin", "accepted, uniform", internal::ArcSinSearch,
-        [] { return Uniform(-0.99999998L, 1); }, Sweep);
+        [] { return Uniform(-0.99999998_X, 1); }, Sweep);
     PrintIterations(
-        "ArcSin", "0.9999999 to 1", internal::ArcSinSearch, [] { return Uniform(0.9999999L, 1); },
+        "ArcSin", "0.9999999 to 1", internal::ArcSinSearch, [] { return Uniform(0.9999999_X, 1); },
         Sweep);
     PrintIterations(
         "ArcSin", "tiny", internal::ArcSinSearch, [] { return Spread(-16445, -2); }, Sweep);
@@ -379,7 +381,7 @@ void PrintIterationCounts() {
     PrintIterations(
         "CommonLog", "1 to 10", internal::CommonLogSearch, [] { return Uniform(1, 10); }, Sweep);
     PrintIterations(
-        "CommonLog", "0.1 to 1", internal::CommonLogSearch, [] { return Uniform(0.1L, 1); }, Sweep);
+        "CommonLog", "0.1 to 1", internal::CommonLogSearch, [] { return Uniform(0.1_X, 1); }, Sweep);
     PrintIterations(
         "CommonLog", "next to 1", internal::CommonLogSearch, [] { return 1 + Spread(-64, -4); },
         Sweep);

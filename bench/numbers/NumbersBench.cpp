@@ -18,8 +18,11 @@
 #include "calculex/Console.hpp"
 #include "calculex/Numbers.hpp"
 #include "calculex/ScriptedHost.hpp"
+#include "HostLongDouble.hpp"
 
 namespace {
+
+using namespace calculex::literals;
 
 using calculex::Extended;
 namespace console = calculex::console;
@@ -33,7 +36,7 @@ std::vector<Extended> ResultValues() {
     std::uniform_real_distribution<double> power(-6, 6);
     std::vector<Extended> values;
     for (std::size_t index = 0; index < SetSize; ++index) {
-        Extended value = std::pow(10.0L, static_cast<Extended>(power(random)));
+        Extended value = host::pow(10.0_X, static_cast<Extended>(power(random)));
         values.push_back(random() & 1 ? -value : value);
     }
     return values;
@@ -117,7 +120,7 @@ void Parse(benchmark::State& state, const std::vector<std::string>& texts) {
 void StringToLong(benchmark::State& state, const std::vector<std::string>& texts) {
     std::size_t index = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::strtold(texts[index].c_str(), nullptr));
+        benchmark::DoNotOptimize(host::strtold(texts[index].c_str(), nullptr));
         index = (index + 1) % texts.size();
     }
     state.SetItemsProcessed(state.iterations());

@@ -37,10 +37,10 @@ struct Big {
     Big& operator=(const Big&) = delete;
 };
 
-// "0x...p...L" for an Extended, exactly.
+// "0x...p..._X" for an Extended, exactly.
 std::string Literal(long double x) {
     char text[64];
-    std::snprintf(text, sizeof text, "%LaL", x);
+    std::snprintf(text, sizeof text, "%La_X", x);
     return text;
 }
 

@@ -69,10 +69,13 @@ void OnArithmeticFault(int, siginfo_t* info, void*) {
     // pending traps again on the way out.
     fp::ClearFlags();
     fp::SetControlWord(0x037F);
-    const int code = FaultStopCode(info->si_code);
+    int signalCode = info->si_code;
+    const void* address = info->si_addr;
+    TakeSoftwareFault(signalCode, address);
+    const int code = FaultStopCode(signalCode);
     // On the stack, not the heap: a fault exit may jump back out of the
     // handler (a test's does), and then nothing here is ever destroyed.
-    const StopText message(code, HostCodeLocation(info->si_addr));
+    const StopText message(code, HostCodeLocation(address));
     if (faultExit != nullptr) faultExit(code, message.View());
     signal(SIGFPE, SIG_DFL);
     raise(SIGFPE);

@@ -418,8 +418,14 @@ int RemoveDirectoryFile(const DirectoryHandle& directory, std::string_view name)
 bool CopiesRunningProgram(const FileCopyJob& copy) {
     struct stat program {};
     // The link leads to the program's file, even one removed or replaced
-    // since it was started.
-    if (stat("/proc/self/exe", &program) != 0) return false;
+    // since it was started. Opened rather than looked at with stat, so
+    // that an emulator running the program (qemu-user) gives the
+    // program's file and not its own.
+    const int file = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    const bool known = fstat(file, &program) == 0;
+    close(file);
+    if (!known) return false;
     return copy.SourceDevice == program.st_dev && copy.SourceInode == program.st_ino &&
            copy.SourceInode != 0;
 }

@@ -339,8 +339,7 @@ TEST(TerminalHost, WithoutATerminalItSaysSoAndEndsWith1) {
         setsid();  // no controlling terminal: /dev/tty cannot be opened
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
-        execl(CALCULEX_TERMINAL_PROBE, CALCULEX_TERMINAL_PROBE, static_cast<char*>(nullptr));
-        _exit(127);
+        ExecuteProgram(CALCULEX_TERMINAL_PROBE);
     }
     close(errors[1]);
     std::string message;

@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <bit>
 #include <cstdlib>
 #include <string>
 
@@ -47,12 +48,16 @@ TEST(TerminalKinds, ATerminalThatCannotPlaceItsCursorIsRefusedWithExitCode1) {
     }
 }
 
-// An ISO-8859-1 locale of our own, made with localedef.
+// An ISO-8859-1 locale of our own, made with localedef, in the byte order
+// of the machine the programs run on (this one's localedef may serve
+// programs built for another).
 class Latin1Locale {
   public:
     Latin1Locale() {
-        const std::string command = "localedef -f ISO-8859-1 -i en_US " + folder_.Path() +
-                                    "/en_US.ISO-8859-1 >/dev/null 2>&1";
+        const char* order =
+            std::endian::native == std::endian::big ? "--big-endian" : "--little-endian";
+        const std::string command = std::string("localedef ") + order + " -f ISO-8859-1 -i en_US " +
+                                    folder_.Path() + "/en_US.ISO-8859-1 >/dev/null 2>&1";
         made_ = std::system(command.c_str()) == 0;
     }
     bool Made() const { return made_; }

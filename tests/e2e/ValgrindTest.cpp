@@ -39,6 +39,7 @@ protected:
 #if defined(__SANITIZE_ADDRESS__)
         GTEST_SKIP() << "the programs are built with the address sanitizer";
 #endif
+        if (CrossBuilt()) GTEST_SKIP() << "the programs are built for another machine";
         if (!HaveValgrind()) GTEST_SKIP() << "valgrind is not installed";
         folder = fs::canonical(temporary.Path()).string();
     }

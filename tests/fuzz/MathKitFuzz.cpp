@@ -39,7 +39,7 @@ using outcome::Outcome;
 namespace {
 
 constexpr int Precision = 160;
-constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10L;  // L rounded down
+constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10_X;  // L rounded down
 
 [[noreturn]] void Fail(const char* function, Extended x, Extended y, const std::string& what) {
     std::fprintf(stderr, "%s(%.21Lg, %.21Lg) [%04x %016llx, %04x %016llx]: %s\n", function, x, y,
@@ -139,7 +139,7 @@ void CheckInverse(const char* name, Extended x, int (*reference)(mpfr_ptr, mpfr_
     } else if (std::isinf(x)) {
         e.Kind = Expected::Value;
         mpfr_set_si(e.Exact.Value, -1000, MPFR_RNDN);
-    } else if (std::fabs(outcome::ValueOf(x)) <= 0.99L) {
+    } else if (std::fabs(outcome::ValueOf(x)) <= 0.99_X) {
         e.Kind = Expected::Value;
         mpfr_set_ld(e.Exact.Value, outcome::ValueOf(x), MPFR_RNDN);
         reference(e.Exact.Value, e.Exact.Value, MPFR_RNDN);
@@ -254,7 +254,7 @@ void CheckHyperbolic(Extended x) {
 // and whether it is odd.
 bool WholeBelowBound(Extended e, bool& odd) {
     const Extended value = outcome::ValueOf(e);
-    if (!(std::fabs(value) < 2147483647.0L) || value != std::trunc(value)) return false;
+    if (!(std::fabs(value) < 2147483647.0_X) || value != std::trunc(value)) return false;
     odd = std::fmod(value, 2) != 0;
     return true;
 }
@@ -266,10 +266,10 @@ void CheckPower(const char* name, Extended base, Extended exponent, bool anti) {
     bool odd = false;
     if (Invalid(base) || Invalid(exponent)) {
         SetInvalid(e);
-    } else if (!QuietNaN(base) && std::fabs(b) < 1E-4900L) {
+    } else if (!QuietNaN(base) && std::fabs(b) < 1E-4900_X) {
         e.Kind = Expected::Value;
         mpfr_set_zero(e.Exact.Value, 1);
-    } else if (!QuietNaN(exponent) && std::fabs(x) < 1E-4900L) {
+    } else if (!QuietNaN(exponent) && std::fabs(x) < 1E-4900_X) {
         e.Kind = Expected::Value;
         mpfr_set_ui(e.Exact.Value, 1, MPFR_RNDN);
     } else if (QuietNaN(base) || QuietNaN(exponent)) {

@@ -68,7 +68,7 @@ inline std::optional<long double> ExpectedReal(const std::string& text) {
     }
     const bool negative = match[1] == "-";
     const std::string digits = whole + fraction;
-    if (digits.find_first_not_of('0') == std::string::npos) return negative ? -0.0L : 0.0L;
+    if (digits.find_first_not_of('0') == std::string::npos) return negative ? -0.0_X : 0.0_X;
 
     mpfr_set_emin(-16444);
     mpfr_set_emax(16384);

@@ -18,4 +18,9 @@ void InstallFaultStop(FaultExit exit);
 // The stop code for a SIGFPE si_code value.
 int FaultStopCode(int signalCode);
 
+// Where Extended is the software type, its faults raise SIGFPE themselves:
+// true, with the signal code the x87's trap would have had and the
+// location of the faulting operation, when the signal stands for one.
+bool TakeSoftwareFault(int& signalCode, const void*& address);
+
 }  // namespace calculex::platform

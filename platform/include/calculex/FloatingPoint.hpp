@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Control of the x87 floating-point unit.
+// Control of the x87 floating-point unit, or of the software Extended's
+// state where Extended is the software type: the same words, the same
+// calls.
 //
 // Programs run with the invalid-operation, division-by-zero and overflow
 // exceptions unmasked, so that such a fault traps at the faulting operation
@@ -9,7 +11,6 @@
 // (decimal conversion, some libm internals) are run through CallMasked or
 // CallLibrary so that they never stop a program by mistake.
 
-#include <cmath>
 #include <cstdint>
 
 #include "calculex/Extended.hpp"
@@ -31,6 +32,35 @@ inline constexpr std::uint16_t ExtendedNearest = 0x0300;
 inline constexpr std::uint16_t TrappingControlWord =
     0x0040 | ExtendedNearest | DenormalMask | UnderflowMask | InexactMask;
 
+#if CALCULEX_SOFT_EXTENDED
+
+// The software type keeps the same two words (calculex/Extended.hpp): its
+// masks are the control word's, its flags the status word's.
+
+// The control word in force.
+inline std::uint16_t ControlWord() { return soft::State.Control; }
+
+// Loads a new control word. A flag already raised whose exception the new
+// word unmasks stops the program here (the x87 stops at its next operation).
+[[gnu::noinline]] inline void SetControlWord(std::uint16_t word) {
+    soft::State.Control = word;
+    soft::RaisePendingAt(__builtin_return_address(0));
+}
+
+// Clears every pending exception flag.
+inline void ClearFlags() { soft::State.Flags = 0; }
+
+// The exception flags raised since they were last cleared (the bits of the
+// masks above).
+inline std::uint16_t Flags() { return soft::State.Flags & AllMasks; }
+
+// Makes any exception that is flagged and unmasked stop here and now.
+[[gnu::noinline]] inline void RaisePending() {
+    soft::RaisePendingAt(__builtin_return_address(0));
+}
+
+#else
+
 // The x87 control word in force.
 inline std::uint16_t ControlWord() {
     std::uint16_t word;
@@ -44,8 +74,18 @@ inline void SetControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"
 // Clears every pending x87 exception flag.
 inline void ClearFlags() { asm volatile("fnclex"); }
 
+// The exception flags raised since they were last cleared (the bits of the
+// masks above).
+inline std::uint16_t Flags() {
+    std::uint16_t word;
+    asm volatile("fnstsw %0" : "=m"(word));
+    return word & AllMasks;
+}
+
 // Makes any exception that is flagged and unmasked trap here and now.
 inline void RaisePending() { asm volatile("fwait"); }
+
+#endif
 
 // Switches the traps on: rounding to nearest, 64-bit precision; invalid
 // operation, division by zero and overflow raise SIGFPE at the faulting
@@ -56,6 +96,23 @@ inline void EnableTraps() {
     ClearFlags();
     SetControlWord(TrappingControlWord);
 }
+
+#if CALCULEX_SOFT_EXTENDED
+
+// Makes the overflow stop fire here: an Extended overflow with the traps on.
+// With the traps off the overflow gives infinity.
+[[gnu::noinline]] inline Extended RaiseOverflow() {
+    const Extended largest = FromBits(~std::uint64_t{0}, 0x7FFE);
+    return soft::MultiplySlow(largest, largest);
+}
+
+// Makes the invalid-operation stop fire here (207), as for an argument
+// that is not a number. With the traps off it gives a NaN.
+[[gnu::noinline]] inline Extended RaiseInvalid() {
+    return soft::DivideSlow(Extended(), Extended());
+}
+
+#else
 
 // Makes the overflow stop fire here: an Extended overflow with the traps on.
 // With the traps off the overflow gives infinity.
@@ -74,6 +131,8 @@ inline void EnableTraps() {
     RaisePending();
     return quotient;
 }
+
+#endif
 
 // Runs f with every exception masked and forgets whatever flags it raised.
 // For routines whose answer is right whatever happened inside.
@@ -101,7 +160,7 @@ inline Extended CallLibrary(F&& f) {
     SetControlWord(saved | AllMasks);
     ClearFlags();
     const Extended result = f();
-    if (std::isfinite(result)) ClearFlags();
+    if (IsFinite(result)) ClearFlags();
     SetControlWord(saved);
     RaisePending();
     return result;

@@ -4,8 +4,9 @@
 // kits (Calculex::MathKit, MatrixKit, ConvKit; pkg-config calculex-mathkit
 // and the like) and never starts the console.
 //
-// Without either start-up, the x87 unit runs as the C library leaves it,
-// with every exception masked: an overflow gives +-inf, an invalid
+// Without either start-up, the x87 unit (or the software Extended's
+// control word where Extended is the software type) runs as the C library
+// leaves the x87, with every exception masked: an overflow gives +-inf, an invalid
 // operation a NaN, a division by zero +-inf, and the program goes on.
 // A program that unmasks them itself, with no handler installed, is killed
 // at the first fault by the signal SIGFPE. console::StartUp switches the

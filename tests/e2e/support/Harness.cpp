@@ -99,6 +99,24 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string DistributionFolder() { return CALCULEX_DIST_DIR; }
 
+const std::vector<std::string>& Emulator() {
+    static const std::vector<std::string> words = CALCULEX_EMULATOR;
+    return words;
+}
+
+bool CrossBuilt() { return CALCULEX_CROSS_BUILT != 0; }
+
+void ExecuteProgram(const std::string& path, const std::vector<std::string>& programArguments) {
+    std::vector<char*> arguments;
+    for (const std::string& word : Emulator()) arguments.push_back(const_cast<char*>(word.c_str()));
+    arguments.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& argument : programArguments)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
+    _exit(127);
+}
+
 std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
     const std::vector<std::string>& shims) {
     std::string preload;
@@ -327,12 +345,7 @@ Session Session::Start(const Options& options) {
             tcsetpgrp(STDIN_FILENO, getpid());
             signal(SIGTTOU, SIG_DFL);
         }
-        std::vector<char*> arguments{const_cast<char*>(program.c_str())};
-        for (const std::string& argument : options.Arguments)
-            arguments.push_back(const_cast<char*>(argument.c_str()));
-        arguments.push_back(nullptr);
-        execv(program.c_str(), arguments.data());
-        _exit(127);
+        ExecuteProgram(program, options.Arguments);
     }
     close(programPipe[1]);
     state->Child = child;
@@ -459,6 +472,13 @@ int Session::CursorColumn() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(state_->Terminal), &position);
     return position.col + 1;
+}
+
+int Session::Columns() const {
+    int rows = 0;
+    int columns = 0;
+    vterm_get_size(state_->Terminal, &rows, &columns);
+    return columns;
 }
 
 int Session::CursorRow() const {

@@ -56,6 +56,17 @@ namespace calculex::e2e {
 // The distribution folder the programs were built into.
 std::string DistributionFolder();
 
+// The command that runs the programs when they were built for another
+// machine (qemu and its options, the build's CMAKE_CROSSCOMPILING_EMULATOR);
+// empty when this machine runs them itself.
+const std::vector<std::string>& Emulator();
+// Whether the programs were built for another machine: tools of this one
+// that look inside a program (valgrind) do not apply to them.
+bool CrossBuilt();
+// Replaces this process with the program and its arguments, through the
+// emulator if there is one; exits with 127 when it cannot be started.
+[[noreturn]] void ExecuteProgram(const std::string& path,
+                                 const std::vector<std::string>& arguments = {});
 // The environment changes that load the named LD_PRELOAD shims of
 // e2e/shims (NoUnnamedFiles, SlowCopy, SlowSync, Unreadable) into a
 // program, for Options.Environment. The sanitizers' runtime then no longer
@@ -154,6 +165,7 @@ class Session {
     bool CursorVisible() const;
     int CursorColumn() const;  // 1-based
     int CursorRow() const;
+    int Columns() const;  // the terminal's width now
 
     // Bytes the program has written to the terminal so far, and the moments
     // they were read (one entry per read); and all of them in one string.

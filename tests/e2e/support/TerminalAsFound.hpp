@@ -43,7 +43,14 @@ inline void ExpectTerminalAsFound(Session& session, const ProgramEnd& end) {
     ExpectModesSetBack(session);
     EXPECT_TRUE(session.CursorVisible());
     session.WriteToTerminal("$");
-    const CellLook look = session.Look(session.CursorColumn() - 1, session.CursorRow());
+    // The "$" is left of the cursor, or under it when it went into the last
+    // column (the cursor waits there for the next character to wrap).
+    int column = session.CursorColumn() - 1;
+    if (session.CursorColumn() == session.Columns() &&
+        session.Look(session.Columns(), session.CursorRow()).Text == "$") {
+        column = session.Columns();
+    }
+    const CellLook look = session.Look(column, session.CursorRow());
     EXPECT_EQ(look.Text, "$");
     EXPECT_EQ(look.Foreground, -1);
     EXPECT_EQ(look.Background, -1);

@@ -64,7 +64,7 @@ int main() {
             case 'z': {
                 volatile calculex::Extended one = 1;
                 volatile calculex::Extended result = one / zero;
-                WriteCode(static_cast<int>(result));
+                WriteCode(static_cast<int>(calculex::Extended(result)));
                 break;
             }
             case 'w':

@@ -9,6 +9,7 @@
 
 #include "Support.hpp"
 #include "calculex/ConvKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::convkit {
 namespace {
@@ -32,7 +33,7 @@ struct KnownValue {
 TEST(ConvKit, KnownValuesAreExact) {
     const KnownValue cases[] = {
         {"miles 1", MilesToFeet, 1, 5280},
-        {"miles 0.5", MilesToFeet, 0.5L, 2640},
+        {"miles 0.5", MilesToFeet, 0.5_X, 2640},
         {"miles -1", MilesToFeet, -1, -5280},
         {"miles 0", MilesToFeet, 0, 0},
         {"dynes 100000", DynesToNewtons, 100000, 1},
@@ -41,7 +42,7 @@ TEST(ConvKit, KnownValuesAreExact) {
         {"fahrenheit 212", FahrenheitToCelsius, 212, 100},
         {"fahrenheit 32", FahrenheitToCelsius, 32, 0},
         {"fahrenheit -40", FahrenheitToCelsius, -40, -40},
-        {"fahrenheit 98.6", FahrenheitToCelsius, 98.6L, 37},
+        {"fahrenheit 98.6", FahrenheitToCelsius, 98.6_X, 37},
     };
     for (const KnownValue& known : cases) {
         EXPECT_EQ(known.Convert(Opaque(known.Argument)), known.Expected) << known.Name;
@@ -89,20 +90,27 @@ TEST(ConvKit, FahrenheitSubtractsThenMultipliesThenDivides) {
 // and the quotient must be the Extended nearest to product / 9 (nine times
 // a 64-bit number is exact in 113 bits, so the comparison is exact too).
 TEST(ConvKit, NinetyEightPointSixIsThirtySevenWhenComputedIndependently) {
+#if !CALCULEX_HAVE_QUAD
+    GTEST_SKIP() << "no 113-bit floating-point type on this machine";
+#else
     const Extended fahrenheit = Opaque(986) / Opaque(10);
     const Extended celsius = FahrenheitToCelsius(fahrenheit);
 
-    const __float128 product =
-        static_cast<Extended>((static_cast<__float128>(fahrenheit) - 32) * 5);
+    using calculex::testing::Narrow;
+    using calculex::testing::Quad;
+    using calculex::testing::Wide;
+    const Quad product = static_cast<Quad>(
+        Wide(Narrow(static_cast<long double>((static_cast<Quad>(Wide(fahrenheit)) - 32) * 5))));
     auto distance = [&](Extended candidate) {
-        const __float128 difference = static_cast<__float128>(candidate) * 9 - product;
+        const calculex::testing::Quad difference = static_cast<calculex::testing::Quad>(calculex::testing::Wide(candidate)) * 9 - product;
         return difference < 0 ? -difference : difference;
     };
-    const Extended below = std::nextafter(celsius, Extended{0});
-    const Extended above = std::nextafter(celsius, Extended{100});
+    const Extended below = host::nextafter(celsius, Extended{0});
+    const Extended above = host::nextafter(celsius, Extended{100});
     EXPECT_LT(distance(celsius), distance(below));
     EXPECT_LT(distance(celsius), distance(above));
     EXPECT_EQ(celsius, 37);
+#endif
 }
 
 TEST(ConvKit, ArgumentIsLeftUnchanged) {
@@ -110,9 +118,9 @@ TEST(ConvKit, ArgumentIsLeftUnchanged) {
                               DynesToNewtons,    AtmospheresToPsia,
                               HorsepowerToWatts, FahrenheitToCelsius};
     for (Conversion convert : all) {
-        Extended argument = 98.6L;
+        Extended argument = 98.6_X;
         (void)convert(argument);
-        EXPECT_EQ(argument, 98.6L);
+        EXPECT_EQ(argument, 98.6_X);
     }
 }
 
@@ -120,12 +128,12 @@ TEST(ConvKit, ArgumentIsLeftUnchanged) {
 // result beyond the range of Extended is an overflow, run-time error 205.
 TEST(ConvKit, ResultsUpToTheTopOfTheRangeAreFinite) {
     const Extended largest = std::numeric_limits<Extended>::max();
-    EXPECT_TRUE(std::isfinite(MilesToFeet(Opaque(largest / 5281))));
-    EXPECT_TRUE(std::isfinite(FahrenheitToCelsius(Opaque(largest / 6))));
-    EXPECT_TRUE(std::isfinite(FahrenheitToCelsius(Opaque(-largest / 6))));
+    EXPECT_TRUE(host::isfinite(MilesToFeet(Opaque(largest / 5281))));
+    EXPECT_TRUE(host::isfinite(FahrenheitToCelsius(Opaque(largest / 6))));
+    EXPECT_TRUE(host::isfinite(FahrenheitToCelsius(Opaque(-largest / 6))));
     // Dividing by 100000 in effect, so it never overflows.
-    EXPECT_TRUE(std::isfinite(DynesToNewtons(Opaque(largest))));
-    EXPECT_TRUE(std::isfinite(DynesToNewtons(Opaque(-largest))));
+    EXPECT_TRUE(host::isfinite(DynesToNewtons(Opaque(largest))));
+    EXPECT_TRUE(host::isfinite(DynesToNewtons(Opaque(-largest))));
 }
 
 // The result is stored, as a program would store it, so that the pending

@@ -42,6 +42,7 @@
 #include "KitOutcome.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/MathKit.hpp"
+#include "HostLongDouble.hpp"
 
 #ifndef CALCULEX_NOT_YET_CORRECT_LIST
 #error "the build names the list of functions not yet correctly rounded"
@@ -49,7 +50,7 @@
 
 namespace calculex::mathkit::accuracy {
 
-inline constexpr Extended L = 11356.5234062941439488L;
+inline constexpr Extended L = 11356.5234062941439488_X;
 inline constexpr int Precision = 256;
 
 inline long Scale() {
@@ -67,24 +68,36 @@ inline bool CountLibrary() {
 struct Big {
     mpfr_t Value;
     Big() { mpfr_init2(Value, Precision); }
-    explicit Big(Extended x) : Big() { mpfr_set_ld(Value, x, MPFR_RNDN); }
+    explicit Big(Extended x) : Big() { mpfr_set_ld(Value, testing::Wide(x), MPFR_RNDN); }
     ~Big() { mpfr_clear(Value); }
     Big(const Big&) = delete;
     Big& operator=(const Big&) = delete;
 };
 
+// x rounded to the 64 bits of Extended in the given direction (for values
+// in the range of its normal numbers): first to 64 bits, then to the
+// host's long double, which holds them.
+inline Extended ToExtended(mpfr_srcptr x, mpfr_rnd_t rounding) {
+    mpfr_t rounded;
+    mpfr_init2(rounded, 64);
+    mpfr_set(rounded, x, rounding);
+    const Extended result = testing::Narrow(mpfr_get_ld(rounded, MPFR_RNDN));
+    mpfr_clear(rounded);
+    return result;
+}
+
 // |actual - exact| in units of the last place of Extended at exact.
 inline double UlpError(Extended actual, const Big& exact) {
-    if (!std::isfinite(actual)) return std::numeric_limits<double>::infinity();
+    if (!host::isfinite(actual)) return std::numeric_limits<double>::infinity();
     if (mpfr_zero_p(exact.Value)) {
-        return actual == 0 ? 0 : static_cast<double>(std::fabs(actual) / 0x1p-16445L);
+        return actual == 0 ? 0 : static_cast<double>(host::fabs(actual) / 0x1p-16445_X);
     }
     const long exponent = mpfr_get_exp(exact.Value);  // exact in [2^(e-1), 2^e)
     const long ulpExponent = std::max(exponent - 64, -16445L);
     Big difference(actual);
     mpfr_sub(difference.Value, difference.Value, exact.Value, MPFR_RNDN);
     mpfr_mul_2si(difference.Value, difference.Value, -ulpExponent, MPFR_RNDN);
-    return std::fabs(mpfr_get_d(difference.Value, MPFR_RNDN));
+    return host::fabs(mpfr_get_d(difference.Value, MPFR_RNDN));
 }
 
 // Runs a kit call the way a program runs it: traps on. A stop comes back
@@ -100,14 +113,14 @@ class Arguments {
 
     // Uniform in a..b.
     Extended Uniform(Extended a, Extended b) {
-        return a + (b - a) * static_cast<Extended>(generator_() >> 1) * 0x1p-63L;
+        return a + (b - a) * static_cast<Extended>(generator_() >> 1) * 0x1p-63_X;
     }
     // A full 64-bit mantissa with a binary exponent uniform in low..high:
     // magnitudes spread evenly over the orders of magnitude.
     Extended Spread(int low, int high) {
         const std::uint64_t mantissa = generator_() | (std::uint64_t{1} << 63);
         const int exponent = low + static_cast<int>(generator_() % (high - low + 1));
-        return std::ldexp(static_cast<Extended>(mantissa), exponent - 64);
+        return host::ldexp(static_cast<Extended>(mantissa), exponent - 64);
     }
     Extended Sign() { return (generator_() & 1) != 0 ? 1 : -1; }
 
@@ -133,8 +146,8 @@ struct Worst {
 
 inline void Report(const char* name, const Worst& worst) {
     std::printf("%-11s %9ld arguments, largest error %8.3f ulp at %.21Lg", name, worst.Count,
-                worst.Error, worst.At);
-    if (worst.Second != 0) std::printf(", %.21Lg", worst.Second);
+                worst.Error, testing::Wide(worst.At));
+    if (worst.Second != 0) std::printf(", %.21Lg", testing::Wide(worst.Second));
     std::printf("\n");
     ::testing::Test::RecordProperty(std::string(name) + "MaxUlp", std::to_string(worst.Error));
 }

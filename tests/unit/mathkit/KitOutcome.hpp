@@ -20,6 +20,7 @@
 #include "calculex/Extended.hpp"
 #include "calculex/FaultStop.hpp"
 #include "calculex/FloatingPoint.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::mathkit::outcome {
 
@@ -67,23 +68,12 @@ Outcome Untrapped(F&& f) {
 // ---- Encodings ------------------------------------------------------------
 
 inline Extended FromBits(std::uint16_t signExponent, std::uint64_t mantissa) {
-    Extended x = 0;
-    std::memcpy(&x, &mantissa, 8);
-    std::memcpy(reinterpret_cast<char*>(&x) + 8, &signExponent, 2);
-    return x;
+    return calculex::FromBits(mantissa, signExponent);
 }
 
-inline std::uint16_t SignExponentOf(Extended x) {
-    std::uint16_t signExponent = 0;
-    std::memcpy(&signExponent, reinterpret_cast<const char*>(&x) + 8, 2);
-    return signExponent;
-}
+inline std::uint16_t SignExponentOf(Extended x) { return BitsOf(x).SignExponent; }
 
-inline std::uint64_t MantissaOf(Extended x) {
-    std::uint64_t mantissa = 0;
-    std::memcpy(&mantissa, &x, 8);
-    return mantissa;
-}
+inline std::uint64_t MantissaOf(Extended x) { return BitsOf(x).Mantissa; }
 
 enum class Kind {
     Zero,
@@ -122,7 +112,7 @@ inline bool IsArithmetic(Extended x) {
 // a pseudo-denormal is worth its mantissa times 2^-16445.
 inline Extended ValueOf(Extended x) {
     if (KindOf(x) != Kind::PseudoDenormal) return x;
-    const Extended magnitude = std::ldexp(static_cast<Extended>(MantissaOf(x)), -16445);
+    const Extended magnitude = host::ldexp(static_cast<Extended>(MantissaOf(x)), -16445);
     return (SignExponentOf(x) & 0x8000u) != 0 ? -magnitude : magnitude;
 }
 

@@ -15,23 +15,24 @@
 #include "KitOutcome.hpp"
 #include "Support.hpp"
 #include "calculex/MathKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::mathkit {
 namespace {
 
-constexpr Extended Pi = 3.14159265358979323846264338327950288L;
-constexpr Extended L = 11356.5234062941439488L;  // ln of the largest Extended, rounded down
+constexpr Extended Pi = 3.14159265358979323846264338327950288_X;
+constexpr Extended L = 11356.5234062941439488_X;  // ln of the largest Extended, rounded down
 
 // Distance in units of the last place of expected.
 double Ulps(Extended actual, Extended expected) {
     if (actual == expected) return 0;
     int exponent = 0;
-    (void)std::frexp(expected, &exponent);
-    return static_cast<double>(std::fabs(actual - expected) / std::ldexp(1.0L, exponent - 64));
+    (void)host::frexp(expected, &exponent);
+    return static_cast<double>(host::fabs(actual - expected) / host::ldexp(1.0_X, exponent - 64));
 }
 
-Extended Above(Extended x) { return std::nextafter(x, std::numeric_limits<Extended>::infinity()); }
-Extended Below(Extended x) { return std::nextafter(x, -std::numeric_limits<Extended>::infinity()); }
+Extended Above(Extended x) { return host::nextafter(x, std::numeric_limits<Extended>::infinity()); }
+Extended Below(Extended x) { return host::nextafter(x, -std::numeric_limits<Extended>::infinity()); }
 
 struct Known {
     Extended Argument;
@@ -39,71 +40,71 @@ struct Known {
 };
 
 TEST(ArcCos, ExactValues) {
-    EXPECT_EQ(ArcCos(1.0L), 0.0L);
-    EXPECT_EQ(ArcCos(-1.0L), Pi);
-    EXPECT_LE(Ulps(ArcCos(0.0L), Pi / 2), 1);
-    EXPECT_LE(Ulps(ArcCos(0.5L), Pi / 3), 4);
-    EXPECT_LE(Ulps(ArcCos(-0.5L), 2 * Pi / 3), 4);
+    EXPECT_EQ(ArcCos(1.0_X), 0.0_X);
+    EXPECT_EQ(ArcCos(-1.0_X), Pi);
+    EXPECT_LE(Ulps(ArcCos(0.0_X), Pi / 2), 1);
+    EXPECT_LE(Ulps(ArcCos(0.5_X), Pi / 3), 4);
+    EXPECT_LE(Ulps(ArcCos(-0.5_X), 2 * Pi / 3), 4);
 }
 
 TEST(ArcCos, RefusesTheBandInsideOneAndEverythingBeyond) {
-    const Extended refused[] = {0.999999995L,
-                                Above(0.99999999L),
-                                Below(0.9999999999999L),
-                                1.5L,
-                                Above(1.0L),
-                                2.0L,
-                                1E4000L,
+    const Extended refused[] = {0.999999995_X,
+                                Above(0.99999999_X),
+                                Below(0.9999999999999_X),
+                                1.5_X,
+                                Above(1.0_X),
+                                2.0_X,
+                                1E4000_X,
                                 std::numeric_limits<Extended>::max()};
     for (const Extended x : refused) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_EQ(ArcCos(x), -1000.0L);
-        EXPECT_EQ(ArcCos(-x), -1000.0L);
+        EXPECT_EQ(ArcCos(x), -1000.0_X);
+        EXPECT_EQ(ArcCos(-x), -1000.0_X);
     }
 }
 
 TEST(ArcCos, ComputesTheBandLimitsAndWhatLiesNearerToOne) {
-    const Extended computed[] = {0.99999999L, 0.9999999999999L,   0.99999999999995L,
-                                 Below(1.0L), Below(0.99999999L), Above(0.9999999999999L)};
+    const Extended computed[] = {0.99999999_X, 0.9999999999999_X,   0.99999999999995_X,
+                                 Below(1.0_X), Below(0.99999999_X), Above(0.9999999999999_X)};
     for (const Extended x : computed) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(ArcCos(x), std::acos(x)), 4);
-        EXPECT_LE(Ulps(ArcCos(-x), std::acos(-x)), 4);
+        EXPECT_LE(Ulps(ArcCos(x), host::acos(x)), 4);
+        EXPECT_LE(Ulps(ArcCos(-x), host::acos(-x)), 4);
     }
 }
 
 TEST(ArcSin, ExactValues) {
-    EXPECT_EQ(ArcSin(0.0L), 0.0L);
-    EXPECT_EQ(ArcSin(1.0L), Pi / 2);
-    EXPECT_LE(Ulps(ArcSin(0.5L), Pi / 6), 4);
-    EXPECT_LE(Ulps(ArcSin(-0.5L), -Pi / 6), 4);
+    EXPECT_EQ(ArcSin(0.0_X), 0.0_X);
+    EXPECT_EQ(ArcSin(1.0_X), Pi / 2);
+    EXPECT_LE(Ulps(ArcSin(0.5_X), Pi / 6), 4);
+    EXPECT_LE(Ulps(ArcSin(-0.5_X), -Pi / 6), 4);
 }
 
 TEST(ArcSin, RefusesBelowMinusTheLimitAndAboveOne) {
-    const Extended refused[] = {-1.0L, Below(-0.99999998L), -0.999999995L, -0.99999999999995L,
-                                1.5L,  Above(1.0L),         -2.0L,         1E4000L};
+    const Extended refused[] = {-1.0_X, Below(-0.99999998_X), -0.999999995_X, -0.99999999999995_X,
+                                1.5_X,  Above(1.0_X),         -2.0_X,         1E4000_X};
     for (const Extended x : refused) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_EQ(ArcSin(x), -1000.0L);
+        EXPECT_EQ(ArcSin(x), -1000.0_X);
     }
 }
 
 // The refusal is one-sided: the values next to 1 are computed, the band of
 // ArcCos included, and -0.99999998 itself.
 TEST(ArcSin, ComputesTheLimitAndEverythingUpToOne) {
-    const Extended computed[] = {-0.99999998L, 0.99999998L,        0.999999995L,
-                                 0.99999999L,  0.9999999999999L,   0.99999999999995L,
-                                 Below(1.0L),  Above(-0.99999998L)};
+    const Extended computed[] = {-0.99999998_X, 0.99999998_X,        0.999999995_X,
+                                 0.99999999_X,  0.9999999999999_X,   0.99999999999995_X,
+                                 Below(1.0_X),  Above(-0.99999998_X)};
     for (const Extended x : computed) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(ArcSin(x), std::asin(x)), 4);
+        EXPECT_LE(Ulps(ArcSin(x), host::asin(x)), 4);
     }
 }
 
 // Arguments far below the absolute tolerance of the secant steps still
 // get their every bit: arcsin x is x there.
 TEST(ArcSin, TinyArgumentsAreTheirOwnArcSine) {
-    const Extended tiny[] = {6E-31L, 1E-100L, 1E-4000L, std::numeric_limits<Extended>::min(),
+    const Extended tiny[] = {6E-31_X, 1E-100_X, 1E-4000_X, std::numeric_limits<Extended>::min(),
                              std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : tiny) {
         SCOPED_TRACE(static_cast<double>(x));
@@ -115,12 +116,12 @@ TEST(ArcSin, TinyArgumentsAreTheirOwnArcSine) {
 
 // ArcSin and Tangent are odd to the last bit.
 TEST(ArcSinAndTangent, OddExactly) {
-    const Extended arguments[] = {1E-30L, 0.1207L, 0.5L,        0.7071L, 0.84999L,
-                                  0.85L,  0.97L,   0.99999998L, 1.57L,   2181.77337397927693274L,
-                                  1E30L};
+    const Extended arguments[] = {1E-30_X, 0.1207_X, 0.5_X,        0.7071_X, 0.84999_X,
+                                  0.85_X,  0.97_X,   0.99999998_X, 1.57_X,   2181.77337397927693274_X,
+                                  1E30_X};
     for (const Extended x : arguments) {
         SCOPED_TRACE(static_cast<double>(x));
-        if (x <= 0.99999998L) {
+        if (x <= 0.99999998_X) {
             EXPECT_EQ(ArcSin(-x), -ArcSin(x));
         }
         EXPECT_EQ(Tangent(-x), -Tangent(x));
@@ -128,10 +129,10 @@ TEST(ArcSinAndTangent, OddExactly) {
 }
 
 TEST(Tangent, KnownValues) {
-    EXPECT_EQ(Tangent(0.0L), 0.0L);
-    EXPECT_LE(Ulps(Tangent(Pi / 4), 1.0L), 4);
-    EXPECT_LE(Ulps(Tangent(-Pi / 4), -1.0L), 4);
-    EXPECT_LE(Ulps(Tangent(1.0L), 1.55740772465490223050697480745836L), 4);
+    EXPECT_EQ(Tangent(0.0_X), 0.0_X);
+    EXPECT_LE(Ulps(Tangent(Pi / 4), 1.0_X), 4);
+    EXPECT_LE(Ulps(Tangent(-Pi / 4), -1.0_X), 4);
+    EXPECT_LE(Ulps(Tangent(1.0_X), 1.55740772465490223050697480745836_X), 4);
 }
 
 struct PowerCase {
@@ -146,21 +147,21 @@ TEST(Power, ZeroAndNegativeBases) {
         {0, 0, 0},
         {0, 5, 0},
         {0, -2, 0},
-        {1E-4901L, 3, 0},
-        {-1E-4901L, -3, 0},
+        {1E-4901_X, 3, 0},
+        {-1E-4901_X, -3, 0},
         // Then an exponent below 1E-4900 gives 1.
         {5, 0, 1},
         {-5, 0, 1},
-        {7, 1E-4901L, 1},
+        {7, 1E-4901_X, 1},
         // A negative base: whole exponents only, the sign by parity.
-        {-8, 1.0L / 3, 0},
-        {-2, 0.5L, 0},
-        {-1, 2147483646.0L, 1},
-        {-1, 2147483645.0L, -1},
-        {-1, -2147483645.0L, -1},
-        {-1, 2147483647.0L, 0},
-        {-1, 2147483648.0L, 0},
-        {-1, 1E300L, 0},
+        {-8, 1.0_X / 3, 0},
+        {-2, 0.5_X, 0},
+        {-1, 2147483646.0_X, 1},
+        {-1, 2147483645.0_X, -1},
+        {-1, -2147483645.0_X, -1},
+        {-1, 2147483647.0_X, 0},
+        {-1, 2147483648.0_X, 0},
+        {-1, 1E300_X, 0},
     };
     for (const PowerCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -172,7 +173,7 @@ TEST(Power, ZeroAndNegativeBases) {
 TEST(Power, WholePowers) {
     const PowerCase cases[] = {
         {2, 10, 1024},   {10, 3, 1000},     {-2, 3, -8},   {-2, 2, 4},
-        {-2, -1, -0.5L}, {3, -2, 1.0L / 9}, {-3, 5, -243}, {0.5L, 20, 0x1p-20L},
+        {-2, -1, -0.5_X}, {3, -2, 1.0_X / 9}, {-3, 5, -243}, {0.5_X, 20, 0x1p-20_X},
     };
     for (const PowerCase& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -197,25 +198,26 @@ TEST(Power, ExactWheneverThePowerIsAnExtended) {
                           << ", exactly " << exact;
     };
     for (int k = -16383; k <= 16383; ++k) {
-        expect(2, k, std::ldexp(1.0L, k));
-        expect(-2, k, (k & 1) != 0 ? -std::ldexp(1.0L, k) : std::ldexp(1.0L, k));
+        expect(2, k, host::ldexp(1.0_X, k));
+        expect(-2, k, (k & 1) != 0 ? -host::ldexp(1.0_X, k) : host::ldexp(1.0_X, k));
     }
     for (int j = 2; j <= 14; ++j) {
-        for (int k = -16383 / j; k <= 16383 / j; k += 7) expect(std::ldexp(1.0L, j), k, std::ldexp(1.0L, j * k));
+        for (int k = -16383 / j; k <= 16383 / j; k += 7) expect(host::ldexp(1.0_X, j), k, host::ldexp(1.0_X, j * k));
     }
     Extended ten = 1;
     for (int k = 0; k <= 27; ++k, ten *= 10) expect(10, k, ten);
     // b^k below 2^64 for b up to 4096, also for b/2, b/4 and b/8 with b odd.
     for (std::uint64_t b = 2; b <= 4096; ++b) {
-        unsigned __int128 power = b;
-        for (int k = 1; power < (static_cast<unsigned __int128>(1) << 64); ++k, power *= b) {
-            const Extended exact = static_cast<Extended>(static_cast<std::uint64_t>(power));
+        std::uint64_t power = b;
+        for (int k = 1;; ++k) {
+            const Extended exact = static_cast<Extended>(power);
             const Extended base = static_cast<Extended>(b);
             expect(base, k, exact);
             expect(-base, k, (k & 1) != 0 ? -exact : exact);
             if ((b & 1) != 0 && b < 100) {
-                for (int j = 1; j <= 3; ++j) expect(std::ldexp(base, -j), k, std::ldexp(exact, -j * k));
+                for (int j = 1; j <= 3; ++j) expect(host::ldexp(base, -j), k, host::ldexp(exact, -j * k));
             }
+            if (__builtin_mul_overflow(power, b, &power)) break;
         }
     }
     // Squares of 32-bit numbers, and their square roots back.
@@ -225,8 +227,8 @@ TEST(Power, ExactWheneverThePowerIsAnExtended) {
         const Extended square = static_cast<Extended>(m) * static_cast<Extended>(m);
         expect(static_cast<Extended>(m), 2, square);
         const int scale = static_cast<int>(random() % 16000) - 8000;
-        const Extended root = std::ldexp(static_cast<Extended>(m), scale);
-        expect(root * root, 0.5L, root);
+        const Extended root = host::ldexp(static_cast<Extended>(m), scale);
+        expect(root * root, 0.5_X, root);
     }
     for (std::uint64_t m = 0xFFFFFFFFu; m > 0xFFFFFFFFu - 100; --m)
         expect(static_cast<Extended>(m), 2, static_cast<Extended>(m) * static_cast<Extended>(m));
@@ -234,12 +236,12 @@ TEST(Power, ExactWheneverThePowerIsAnExtended) {
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t mantissa = random() | (std::uint64_t{1} << 63);
         const int exponent = static_cast<int>(random() % (16384 + 16278)) - 16278;
-        const Extended x = std::ldexp(static_cast<Extended>(mantissa), exponent - 64);
+        const Extended x = host::ldexp(static_cast<Extended>(mantissa), exponent - 64);
         expect(x, 1, x);
         expect(-x, 1, -x);
     }
-    for (const Extended x : {std::numeric_limits<Extended>::max(), 1E-4900L, Above(1E-4900L),
-                             Below(1.0L), Above(1.0L), Below(2.0L)}) {
+    for (const Extended x : {std::numeric_limits<Extended>::max(), 1E-4900_X, Above(1E-4900_X),
+                             Below(1.0_X), Above(1.0_X), Below(2.0_X)}) {
         expect(x, 1, x);
         expect(-x, 1, -x);
     }
@@ -261,20 +263,20 @@ TEST(Power, TheOverflowStopComesWhereTheProductLeavesTheRange) {
         {2, -16384, 205},
         {2, -Below(16384), 0},
         {-2, -16384, 205},
-        {0.5L, -16384, 205},
-        {0.5L, Below(16384), 0},
+        {0.5_X, -16384, 205},
+        {0.5_X, Below(16384), 0},
         {Largest, 1, 0},
         {-Largest, 1, 0},
         {Largest, -1, 0},
-        {Largest, Above(1.0L), 205},
-        {Largest, -Above(1.0L), 205},
-        {Largest, 0.5L, 0},
+        {Largest, Above(1.0_X), 205},
+        {Largest, -Above(1.0_X), 205},
+        {Largest, 0.5_X, 0},
         {10, 4932, 0},
         {10, 4933, 205},
         {10, -4932, 0},
         {10, -4933, 205},
-        {10, 4932.0754489586679L, 0},
-        {10, 4932.075448958668L, 205},
+        {10, 4932.0754489586679_X, 0},
+        {10, 4932.075448958668_X, 205},
     };
     for (const Boundary& c : cases) {
         SCOPED_TRACE(::testing::Message() << std::hexfloat << c.Base << " ^ " << c.Exponent);
@@ -287,12 +289,12 @@ TEST(Power, TheOverflowStopComesWhereTheProductLeavesTheRange) {
     }
     EXPECT_EQ(Power(std::numeric_limits<Extended>::max(), 1), std::numeric_limits<Extended>::max());
     // 2^-16384 (1 + 2^-50 ln 2), a denormal with 62 bits.
-    EXPECT_EQ(Power(2, -Below(16384)), 0x2.00000000000058cp-16385L);
+    EXPECT_EQ(Power(2, -Below(16384)), 0x2.00000000000058cp-16385_X);
 }
 
 // Within -L..L every result is representable, the smallest as denormals.
 TEST(Power, TinyResultsNearTheBottomOfTheRange) {
-    const Extended tiny = Power(10, -4931.5L);
+    const Extended tiny = Power(10, -4931.5_X);
     EXPECT_GT(tiny, 0);
     EXPECT_LT(tiny, std::numeric_limits<Extended>::min());
     EXPECT_GT(Power(10, -4900), 0);
@@ -301,7 +303,7 @@ TEST(Power, TinyResultsNearTheBottomOfTheRange) {
 TEST(AntiLog, TheFirstArgumentIsTheBase) {
     EXPECT_EQ(AntiLog(2, 3), 8);
     EXPECT_EQ(AntiLog(3, 2), 9);
-    EXPECT_LE(Ulps(AntiLog(10, -2), 0.01L), 1);
+    EXPECT_LE(Ulps(AntiLog(10, -2), 0.01_X), 1);
     EXPECT_EQ(AntiLog(0, -2), 0);
 }
 
@@ -311,16 +313,16 @@ TEST(CommonLog, KnownValues) {
         {10, 1},
         {100, 2},
         {1000, 3},
-        {1E20L, 20},
-        {1E27L, 27},
-        {1E-27L, -27},
-        {0.1L, -1},
-        {0.001L, -3},
-        {1E-30L, -30},
-        {2, 0.30102999566398119521373889472449302677L},
-        {5E7L, 7.69897000433601880478626110527550697323L},
-        {1E4000L, 4000},
-        {1E-4000L, -4000},
+        {1E20_X, 20},
+        {1E27_X, 27},
+        {1E-27_X, -27},
+        {0.1_X, -1},
+        {0.001_X, -3},
+        {1E-30_X, -30},
+        {2, 0.30102999566398119521373889472449302677_X},
+        {5E7_X, 7.69897000433601880478626110527550697323_X},
+        {1E4000_X, 4000},
+        {1E-4000_X, -4000},
     };
     for (const Known& c : cases) {
         SCOPED_TRACE(static_cast<double>(c.Argument));
@@ -331,69 +333,69 @@ TEST(CommonLog, KnownValues) {
 // Arguments on which the secant iteration with the original guesses
 // cycled, divided by zero, or settled on a wrong value.
 TEST(CommonLog, ArgumentsThatOnceFailed) {
-    const Extended arguments[] = {0xc.abf216e818ade0ep-1L,  // cycled through four iterates
-                                  3436.90498800767622911L,  // equal residuals
-                                  9758118.988L,             // settled on 6
-                                  7.93E6L,
-                                  Below(1E7L),
-                                  Below(5E7L),
-                                  5E7L,
-                                  1E8L,
-                                  1E-26L,
+    const Extended arguments[] = {0xc.abf216e818ade0ep-1_X,  // cycled through four iterates
+                                  3436.90498800767622911_X,  // equal residuals
+                                  9758118.988_X,             // settled on 6
+                                  7.93E6_X,
+                                  Below(1E7_X),
+                                  Below(5E7_X),
+                                  5E7_X,
+                                  1E8_X,
+                                  1E-26_X,
                                   std::numeric_limits<Extended>::max(),
                                   std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : arguments) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 2);
+        EXPECT_LE(Ulps(CommonLog(x), host::log10(x)), 2);
     }
 }
 
 TEST(CommonLog, RefusesZeroAndNegativeNumbers) {
-    const Extended refused[] = {0.0L, -0.0L, -1E-4950L,
+    const Extended refused[] = {0.0_X, -0.0_X, -1E-4950_X,
                                 -1,   -1000, -std::numeric_limits<Extended>::max()};
-    for (const Extended x : refused) EXPECT_EQ(CommonLog(x), -1000.0L);
+    for (const Extended x : refused) EXPECT_EQ(CommonLog(x), -1000.0_X);
 }
 
 TEST(CommonLog, NearOneKeepsItsRelativePrecision) {
-    EXPECT_EQ(CommonLog(1.0L), 0.0L);
-    const Extended nearOne[] = {Above(1.0L), Below(1.0L), 1.0000001L, 0.9999999L};
+    EXPECT_EQ(CommonLog(1.0_X), 0.0_X);
+    const Extended nearOne[] = {Above(1.0_X), Below(1.0_X), 1.0000001_X, 0.9999999_X};
     for (const Extended x : nearOne) {
         SCOPED_TRACE(static_cast<double>(x));
-        EXPECT_LE(Ulps(CommonLog(x), std::log10(x)), 2);
+        EXPECT_LE(Ulps(CommonLog(x), host::log10(x)), 2);
     }
 }
 
 TEST(Hyperbolic, ExactValuesAtZero) {
-    EXPECT_EQ(HypCos(0.0L), 1.0L);
-    EXPECT_EQ(HypSin(0.0L), 0.0L);
-    EXPECT_EQ(HypTan(0.0L), 0.0L);
+    EXPECT_EQ(HypCos(0.0_X), 1.0_X);
+    EXPECT_EQ(HypSin(0.0_X), 0.0_X);
+    EXPECT_EQ(HypTan(0.0_X), 0.0_X);
 }
 
 TEST(Hyperbolic, KnownValues) {
-    EXPECT_LE(Ulps(HypCos(1.0L), 1.54308063481524377847790562075706168L), 1);
-    EXPECT_LE(Ulps(HypSin(1.0L), 1.17520119364380145688238185059560082L), 1);
-    EXPECT_LE(Ulps(HypTan(1.0L), 0.76159415595576488811945828260479359L), 1);
-    EXPECT_EQ(HypTan(100.0L), 1.0L);
-    EXPECT_EQ(HypTan(-100.0L), -1.0L);
+    EXPECT_LE(Ulps(HypCos(1.0_X), 1.54308063481524377847790562075706168_X), 1);
+    EXPECT_LE(Ulps(HypSin(1.0_X), 1.17520119364380145688238185059560082_X), 1);
+    EXPECT_LE(Ulps(HypTan(1.0_X), 0.76159415595576488811945828260479359_X), 1);
+    EXPECT_EQ(HypTan(100.0_X), 1.0_X);
+    EXPECT_EQ(HypTan(-100.0_X), -1.0_X);
     // Just below L the cosine is near the top of the range.
-    EXPECT_GT(HypCos(L), 5E4931L);
-    EXPECT_GT(HypCos(-L), 5E4931L);
+    EXPECT_GT(HypCos(L), 5E4931_X);
+    EXPECT_GT(HypCos(-L), 5E4931_X);
 }
 
 // Tiny arguments: sinh x and tanh x are x there, not 0.
 TEST(Hyperbolic, TinyArgumentsKeepTheirValue) {
-    const Extended tiny[] = {1E-10L, 0x1p-66L, 1E-300L,
+    const Extended tiny[] = {1E-10_X, 0x1p-66_X, 1E-300_X,
                              std::numeric_limits<Extended>::denorm_min()};
     for (const Extended x : tiny) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_EQ(HypSin(x), x);
         EXPECT_EQ(HypTan(x), x);
-        EXPECT_EQ(HypCos(x), 1.0L);
+        EXPECT_EQ(HypCos(x), 1.0_X);
     }
 }
 
 TEST(Hyperbolic, Symmetry) {
-    const Extended arguments[] = {1E-20L, 0.001L, 0.5L, 0.999L, 1, 1.5L, 7, 100, 5000, L};
+    const Extended arguments[] = {1E-20_X, 0.001_X, 0.5_X, 0.999_X, 1, 1.5_X, 7, 100, 5000, L};
     for (const Extended x : arguments) {
         SCOPED_TRACE(static_cast<double>(x));
         EXPECT_EQ(HypSin(-x), -HypSin(x));
@@ -408,8 +410,8 @@ TEST(Hypotenuse, KnownValues) {
     EXPECT_EQ(Hypotenuse(3, -4), 5);
     EXPECT_EQ(Hypotenuse(0, 0), 0);
     EXPECT_EQ(Hypotenuse(5, 12), 13);
-    EXPECT_EQ(Hypotenuse(1E2000L, 0), 1E2000L);
-    EXPECT_LE(Ulps(Hypotenuse(1, 1), 1.41421356237309504880168872420969808L), 4);
+    EXPECT_EQ(Hypotenuse(1E2000_X, 0), 1E2000_X);
+    EXPECT_LE(Ulps(Hypotenuse(1, 1), 1.41421356237309504880168872420969808_X), 4);
 }
 
 // Whole legs m^2 - n^2 and 2mn below 2^64 whose hypotenuse m^2 + n^2 is an
@@ -421,19 +423,19 @@ TEST(Hypotenuse, HalfWayResultsRoundToEven) {
         Extended A, B, Expected;  // Expected: the even neighbour of the exact m^2 + n^2
     };
     const Case cases[] = {
-        {0xec9050f80afd48fdp0L, 0xf84145caff49eb94p0L, 0x156eb12f4f8b360c4p0L},
-        {0xfa55e7853f8f7a1fp0L, 0xff4f7bdfcef9c020p0L, 0x1659024535ae2c7e0p0L},
-        {0xe3be64075d76231fp0L, 0xb64827f7d01bad48p0L, 0x123b5633fceff7100p0L},
-        {0xef6ea24593b0f5a3p0L, 0xef02b08dd65c1924p0L, 0x1524f6877be2657e4p0L},
-        {0xf7f0653d73755f1dp0L, 0x7c744ea459d960e4p0L, 0x1156be2bb873891a4p0L},
-        {0xf262e2ff66a15253p0L, 0xaf14317c3896239cp0L, 0x12b012a36aa4cabb4p0L},
+        {0xec9050f80afd48fdp0_X, 0xf84145caff49eb94p0_X, 0x156eb12f4f8b360c4p0_X},
+        {0xfa55e7853f8f7a1fp0_X, 0xff4f7bdfcef9c020p0_X, 0x1659024535ae2c7e0p0_X},
+        {0xe3be64075d76231fp0_X, 0xb64827f7d01bad48p0_X, 0x123b5633fceff7100p0_X},
+        {0xef6ea24593b0f5a3p0_X, 0xef02b08dd65c1924p0_X, 0x1524f6877be2657e4p0_X},
+        {0xf7f0653d73755f1dp0_X, 0x7c744ea459d960e4p0_X, 0x1156be2bb873891a4p0_X},
+        {0xf262e2ff66a15253p0_X, 0xaf14317c3896239cp0_X, 0x12b012a36aa4cabb4p0_X},
     };
     for (const Case& c : cases) {
         for (const int scale : {0, -5000, 4000, -16445}) {
             SCOPED_TRACE(scale);
-            const Extended a = std::ldexp(c.A, scale), b = std::ldexp(c.B, scale);
-            EXPECT_EQ(Hypotenuse(a, b), std::ldexp(c.Expected, scale));
-            EXPECT_EQ(Hypotenuse(-b, a), std::ldexp(c.Expected, scale));
+            const Extended a = host::ldexp(c.A, scale), b = host::ldexp(c.B, scale);
+            EXPECT_EQ(Hypotenuse(a, b), host::ldexp(c.Expected, scale));
+            EXPECT_EQ(Hypotenuse(-b, a), host::ldexp(c.Expected, scale));
         }
     }
 }
@@ -450,9 +452,9 @@ TEST(Factorial, KnownValues) {
         {std::numeric_limits<std::int32_t>::min(), 1},
         {2, 2},
         {5, 120},
-        {20, 2432902008176640000.0L},
+        {20, 2432902008176640000.0_X},
         // 25! = 15511210043330985984000000, exact in Extended.
-        {25, 15511210043330985984000000.0L},
+        {25, 15511210043330985984000000.0_X},
         {1701, -1000},
         {std::numeric_limits<std::int32_t>::max(), -1000},
     };
@@ -461,19 +463,19 @@ TEST(Factorial, KnownValues) {
         EXPECT_EQ(Factorial(c.N), c.Expected);
     }
     // 1700! = 2.9989...E4755 lies well inside Extended.
-    EXPECT_GT(Factorial(1700), 2.99E4755L);
-    EXPECT_LT(Factorial(1700), 3.00E4755L);
+    EXPECT_GT(Factorial(1700), 2.99E4755_X);
+    EXPECT_LT(Factorial(1700), 3.00E4755_X);
 }
 
 // The overflow stops: the exponential beyond L on either side, and a
 // square beyond the largest Extended.
 TEST(MathKitDeathTest, OverflowStopsWith205) {
-    EXPECT_RUNTIME_STOP(HypCos(12000.0L), 205);
-    EXPECT_RUNTIME_STOP(HypCos(-12000.0L), 205);
-    EXPECT_RUNTIME_STOP(HypSin(12000.0L), 205);
-    EXPECT_RUNTIME_STOP(HypSin(-12000.0L), 205);
-    EXPECT_RUNTIME_STOP(HypTan(12000.0L), 205);
-    EXPECT_RUNTIME_STOP(HypTan(-12000.0L), 205);
+    EXPECT_RUNTIME_STOP(HypCos(12000.0_X), 205);
+    EXPECT_RUNTIME_STOP(HypCos(-12000.0_X), 205);
+    EXPECT_RUNTIME_STOP(HypSin(12000.0_X), 205);
+    EXPECT_RUNTIME_STOP(HypSin(-12000.0_X), 205);
+    EXPECT_RUNTIME_STOP(HypTan(12000.0_X), 205);
+    EXPECT_RUNTIME_STOP(HypTan(-12000.0_X), 205);
     EXPECT_RUNTIME_STOP(HypCos(Above(L)), 205);
     EXPECT_RUNTIME_STOP(HypSin(-Above(L)), 205);
     EXPECT_RUNTIME_STOP(HypTan(Above(L)), 205);
@@ -481,10 +483,10 @@ TEST(MathKitDeathTest, OverflowStopsWith205) {
     EXPECT_RUNTIME_STOP(Power(10, -5000), 205);
     EXPECT_RUNTIME_STOP(Power(-10, 5001), 205);
     EXPECT_RUNTIME_STOP(AntiLog(10, 5000), 205);
-    EXPECT_RUNTIME_STOP(Power(1E-4000L, 3), 205);
-    EXPECT_RUNTIME_STOP(Hypotenuse(1E2467L, 0), 205);
-    EXPECT_RUNTIME_STOP(Hypotenuse(0, -1E2467L), 205);
-    EXPECT_RUNTIME_STOP(Hypotenuse(8E2465L, 8E2465L), 205);
+    EXPECT_RUNTIME_STOP(Power(1E-4000_X, 3), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(1E2467_X, 0), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(0, -1E2467_X), 205);
+    EXPECT_RUNTIME_STOP(Hypotenuse(8E2465_X, 8E2465_X), 205);
 }
 
 // An argument that is not a number has no inverse cosine, sine, tangent
@@ -494,9 +496,7 @@ TEST(MathKitDeathTest, OverflowStopsWith205) {
 TEST(MathKitDeathTest, NotANumberStopsWith207) {
     const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
     const Extended infinity = std::numeric_limits<Extended>::infinity();
-    Extended unnormal = 0;
-    const unsigned char bytes[10] = {0, 0, 0, 0, 0, 0, 0, 0x40, 0xff, 0x3f};
-    std::memcpy(&unnormal, bytes, sizeof bytes);
+    const Extended unnormal = calculex::FromBits(0x4000000000000000ull, 0x3fff);
     for (const Extended x : {nan, unnormal}) {
         EXPECT_RUNTIME_STOP(ArcCos(x), 207);
         EXPECT_RUNTIME_STOP(ArcSin(x), 207);
@@ -517,11 +517,11 @@ TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
             testing::EnableFaultStops();
             volatile Extended sink = 0;
             sink = HypCos(L) + HypSin(-L) + HypTan(L);
-            sink = Power(10, -4931.5L) + Power(10, 4932);
-            sink = Hypotenuse(1E-2500L, 0) + Hypotenuse(1E2465L, 1E2465L);
+            sink = Power(10, -4931.5_X) + Power(10, 4932);
+            sink = Hypotenuse(1E-2500_X, 0) + Hypotenuse(1E2465_X, 1E2465_X);
             sink = ArcCos(2) + ArcSin(-1) + CommonLog(0) + Factorial(1701) + Factorial(1700);
             sink = CommonLog(std::numeric_limits<Extended>::denorm_min());
-            sink = Tangent(1E4000L) + Tangent(Pi / 2);
+            sink = Tangent(1E4000_X) + Tangent(Pi / 2);
             sink = Tangent(std::numeric_limits<Extended>::max()) +
                    Tangent(std::numeric_limits<Extended>::denorm_min());
             const Extended infinity = std::numeric_limits<Extended>::infinity();
@@ -533,8 +533,8 @@ TEST(MathKitDeathTest, AcceptedExtremesDoNotStop) {
             if (Hypotenuse(std::numeric_limits<Extended>::max(), infinity) != infinity ||
                 Hypotenuse(-infinity, -std::numeric_limits<Extended>::max()) != infinity)
                 std::exit(1);
-            sink = Hypotenuse(0xf.fffffffffffffffp+8188L, 1) +
-                   Hypotenuse(0xb.504f333f9de6483p+8188L, 0xb.504f333f9de6483p+8188L);
+            sink = Hypotenuse(0xf.fffffffffffffffp+8188_X, 1) +
+                   Hypotenuse(0xb.504f333f9de6483p+8188_X, 0xb.504f333f9de6483p+8188_X);
             (void)sink;
             std::exit(0);
         },

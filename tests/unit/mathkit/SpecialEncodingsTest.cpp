@@ -16,6 +16,7 @@
 
 #include "KitOutcome.hpp"
 #include "calculex/MathKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::mathkit {
 namespace {
@@ -61,14 +62,14 @@ bool SameBits(Extended a, Extended b) {
 bool Matches(const Case& c, Extended value, bool trapped) {
     switch (c.Kind) {
         case Value::NaN:
-            return std::isnan(value);
+            return host::isnan(value);
         case Value::Argument:
             return SameBits(value, c.Argument);
         case Value::Exact:
             break;
     }
-    if (!trapped && c.Stop == 207) return std::isnan(value);
-    return value == c.Expected && std::signbit(value) == std::signbit(c.Expected);
+    if (!trapped && c.Stop == 207) return host::isnan(value);
+    return value == c.Expected && host::signbit(value) == host::signbit(c.Expected);
 }
 
 template <class F>
@@ -118,18 +119,18 @@ std::vector<Case> AnyNaNStops(std::vector<Case> cases) {
 }
 
 TEST(SpecialEncodings, ArcCosAndArcSin) {
-    const Extended halfPi = 0xc.90fdaa22168c235p-3L;
+    const Extended halfPi = 0xc.90fdaa22168c235p-3_X;
     for (const bool sine : {false, true}) {
         Check(sine ? "ArcSin" : "ArcCos",
               AnyNaNStops({{"+inf", Infinity, 0, Value::Exact, -1000},
                            {"-inf", -Infinity, 0, Value::Exact, -1000},
                            {"largest", Largest, 0, Value::Exact, -1000},
-                           {"-0", -0.0L, 0, sine ? Value::Argument : Value::Exact, halfPi},
+                           {"-0", -0.0_X, 0, sine ? Value::Argument : Value::Exact, halfPi},
                            {"smallest denormal", DenormMin, 0,
                             sine ? Value::Argument : Value::Exact, halfPi},
                            // Taken as the number it stands for, 2^-16382.
                            {"pseudo-denormal", PseudoDenormal, 0, Value::Exact,
-                            sine ? 0x1p-16382L : halfPi}}),
+                            sine ? 0x1p-16382_X : halfPi}}),
               [sine](const Extended& x) { return sine ? ArcSin(x) : ArcCos(x); });
     }
 }
@@ -138,9 +139,9 @@ TEST(SpecialEncodings, Tangent) {
     Check("Tangent",
           AnyNaNStops({{"+inf", Infinity, 207, Value::NaN},
                        {"-inf", -Infinity, 207, Value::NaN},
-                       {"-0", -0.0L, 0, Value::Argument},
+                       {"-0", -0.0_X, 0, Value::Argument},
                        {"denormal", -LargestDenormal, 0, Value::Argument},
-                       {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382L}}),
+                       {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382_X}}),
           [](const Extended& x) { return Tangent(x); });
 }
 
@@ -149,7 +150,7 @@ TEST(SpecialEncodings, Hypotenuse) {
     Check("Hypotenuse",
           AnyNaNStops({{"+inf", Infinity, 0, Value::Exact, Infinity},
                        {"-inf", -Infinity, 0, Value::Exact, Infinity},
-                       {"-0", -0.0L, 0, Value::Exact, 3},
+                       {"-0", -0.0_X, 0, Value::Exact, 3},
                        {"denormal", LargestDenormal, 0, Value::Exact, 3},
                        {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact, 3},
                        {"largest", Largest, 205, Value::Exact, Infinity}}),
@@ -173,12 +174,12 @@ TEST(SpecialEncodings, Hypotenuse) {
 TEST(SpecialEncodings, CommonLog) {
     // log10 of the smallest denormal, of 2^-16382 and of the largest
     // Extended, each rounded to Extended.
-    const Extended logDenormMin = -0x9.ab38198428ff9d1p+9L;
-    const Extended logPseudoDenormal = -0x9.a1bc98027a81919p+9L;
-    const Extended logLargest = 0x9.a209a84fbcff799p+9L;
+    const Extended logDenormMin = -0x9.ab38198428ff9d1p+9_X;
+    const Extended logPseudoDenormal = -0x9.a1bc98027a81919p+9_X;
+    const Extended logLargest = 0x9.a209a84fbcff799p+9_X;
     Check("CommonLog",
-          With({{"+0", 0.0L, 0, Value::Exact, -1000},
-                {"-0", -0.0L, 0, Value::Exact, -1000},
+          With({{"+0", 0.0_X, 0, Value::Exact, -1000},
+                {"-0", -0.0_X, 0, Value::Exact, -1000},
                 {"+inf", Infinity, 0, Value::Exact, Infinity},
                 {"-inf", -Infinity, 0, Value::Exact, -1000},
                 {"smallest denormal", DenormMin, 0, Value::Exact, logDenormMin},
@@ -191,7 +192,7 @@ TEST(SpecialEncodings, CommonLog) {
 
 TEST(SpecialEncodings, HypCos) {
     Check("HypCos",
-          With({{"-0", -0.0L, 0, Value::Exact, 1},
+          With({{"-0", -0.0_X, 0, Value::Exact, 1},
                 {"+inf", Infinity, 205, Value::Exact, Infinity},
                 {"-inf", -Infinity, 205, Value::Exact, Infinity},
                 {"denormal", -LargestDenormal, 0, Value::Exact, 1},
@@ -202,12 +203,12 @@ TEST(SpecialEncodings, HypCos) {
 
 TEST(SpecialEncodings, HypSin) {
     Check("HypSin",
-          With({{"-0", -0.0L, 0, Value::Argument},
+          With({{"-0", -0.0_X, 0, Value::Argument},
                 {"+inf", Infinity, 205, Value::Exact, Infinity},
                 {"-inf", -Infinity, 205, Value::Exact, -Infinity},
                 {"denormal", -LargestDenormal, 0, Value::Argument},
                 {"smallest denormal", DenormMin, 0, Value::Argument},
-                {"pseudo-denormal", PseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", PseudoDenormal, 0, Value::Exact, 0x1p-16382_X},
                 {"-largest", -Largest, 205, Value::Exact, -Infinity}}),
           [](const Extended& x) { return HypSin(x); });
 }
@@ -215,13 +216,26 @@ TEST(SpecialEncodings, HypSin) {
 TEST(SpecialEncodings, HypTan) {
     // Beyond L the overflow stop fires; with the traps off tanh is +-1.
     Check("HypTan",
-          With({{"-0", -0.0L, 0, Value::Argument},
+          With({{"-0", -0.0_X, 0, Value::Argument},
                 {"+inf", Infinity, 205, Value::Exact, 1},
                 {"-inf", -Infinity, 205, Value::Exact, -1},
                 {"denormal", LargestDenormal, 0, Value::Argument},
-                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Argument},
+                {"pseudo-denormal", NegativePseudoDenormal, 0, Value::Exact,
+                 -(0x1p-16382_X + 0x1p-16445_X)},
                 {"largest", Largest, 205, Value::Exact, 1}}),
           [](const Extended& x) { return HypTan(x); });
+}
+
+// A pseudo-denormal comes back from HypSin and HypTan as the normal number
+// it stands for, in that number's own encoding (exponent field 1).
+TEST(SpecialEncodings, PseudoDenormalsComeBackCanonical) {
+    for (const Extended x : {PseudoDenormal, NegativePseudoDenormal}) {
+        const Extended canonical =
+            FromBits(outcome::SignExponentOf(x) | 1, outcome::MantissaOf(x));
+        EXPECT_EQ(canonical, x);
+        EXPECT_TRUE(SameBits(HypSin(x), canonical));
+        EXPECT_TRUE(SameBits(HypTan(x), canonical));
+    }
 }
 
 // Power and AntiLog: each encoding as the base with the exponents 2, 0.5
@@ -241,20 +255,27 @@ TEST(SpecialEncodings, PowerAndAntiLog) {
         {"0 ^ NaN", 0, QuietNaN, 0, Value::Exact, 0},
         {"denormal ^ -2", LargestDenormal, -2, 0, Value::Exact, 0},
         {"pseudo-denormal ^ 2", PseudoDenormal, 2, 0, Value::Exact, 0},
-        {"-0 ^ -1", -0.0L, -1, 0, Value::Exact, 0},
+        {"-0 ^ -1", -0.0_X, -1, 0, Value::Exact, 0},
         {"NaN ^ 0", QuietNaN, 0, 0, Value::Exact, 1},
         {"+inf ^ denormal", Infinity, DenormMin, 0, Value::Exact, 1},
         {"2 ^ pseudo-denormal", 2, NegativePseudoDenormal, 0, Value::Exact, 1},
         // Then a quiet NaN gives itself.
         {"NaN ^ 2", QuietNaN, 2, 0, Value::Argument},
         {"2 ^ NaN", 2, QuietNaNWithPayload, 0, Value::NaN},
-        // Infinities make e ln |b| infinite: the overflow stop, on either side.
+        // Infinities make e ln |b| infinite: the overflow stop, on either
+        // side; with the traps off the power itself (0 below -L).
         {"+inf ^ 2", Infinity, 2, 205, Value::Exact, Infinity},
-        {"+inf ^ -1", Infinity, -1, 205, Value::Exact, Infinity},
+        {"+inf ^ -1", Infinity, -1, 205, Value::Exact, 0},
         {"-inf ^ 3", -Infinity, 3, 205, Value::Exact, -Infinity},
         {"2 ^ +inf", 2, Infinity, 205, Value::Exact, Infinity},
-        {"2 ^ -inf", 2, -Infinity, 205, Value::Exact, Infinity},
-        {"0.5 ^ +inf", 0.5L, Infinity, 205, Value::Exact, Infinity},
+        {"2 ^ -inf", 2, -Infinity, 205, Value::Exact, 0},
+        {"0.5 ^ +inf", 0.5_X, Infinity, 205, Value::Exact, 0},
+        // Below -L the stop as well; with the traps off the rounded power.
+        {"0.5 ^ largest", 0.5_X, Largest, 205, Value::Exact, 0},
+        {"2 ^ -16445", 2, -16445, 205, Value::Exact, DenormMin},
+        {"2 ^ -16446", 2, -16446, 205, Value::Exact, 0},
+        {"2 ^ -16445.5", 2, -16445.5_X, 205, Value::Exact, DenormMin},
+        {"10 ^ -4940", 10, -4940, 205, Value::Exact, 0x663278e62p-16445_X},
         {"largest ^ 2", Largest, 2, 205, Value::Exact, Infinity},
         {"2 ^ largest", 2, Largest, 205, Value::Exact, Infinity},
         // ... except for the base 1, whose power is 1 for every exponent.
@@ -262,7 +283,7 @@ TEST(SpecialEncodings, PowerAndAntiLog) {
         {"1 ^ -largest", 1, -Largest, 0, Value::Exact, 1},
         // A negative base with an exponent that is not a whole number below
         // 2147483647 in size: 0.
-        {"-inf ^ 0.5", -Infinity, 0.5L, 0, Value::Exact, 0},
+        {"-inf ^ 0.5", -Infinity, 0.5_X, 0, Value::Exact, 0},
         {"-2 ^ +inf", -2, Infinity, 0, Value::Exact, 0},
         {"-2 ^ -largest", -2, -Largest, 0, Value::Exact, 0},
         // Invalid encodings in either place.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <random>
 
+#include "HostLongDouble.hpp"
 #include "WideNumber.hpp"
 
 namespace calculex::mathkit::internal {
@@ -24,11 +25,14 @@ struct Exact {
     explicit Exact(const Wide& x) {
         mpfr_init2(Value, 64 * Limbs + 64);
         mpfr_set_ui(Value, 0, MPFR_RNDN);
+        mpfr_t limb;
+        mpfr_init2(limb, 64);
         for (int i = 0; i < Limbs; ++i) {
             mpfr_mul_2ui(Value, Value, 64, MPFR_RNDN);
-            mpfr_add_ui(Value, Value, static_cast<unsigned long>(x.Limbs[i] >> 32) << 32, MPFR_RNDN);
-            mpfr_add_ui(Value, Value, static_cast<unsigned long>(x.Limbs[i] & 0xFFFFFFFFu), MPFR_RNDN);
+            mpfr_set_uj(limb, x.Limbs[i], MPFR_RNDN);
+            mpfr_add(Value, Value, limb, MPFR_RNDN);
         }
+        mpfr_clear(limb);
         mpfr_mul_2si(Value, Value, x.Exponent - 64 * Limbs, MPFR_RNDN);
         if (x.Negative) mpfr_neg(Value, Value, MPFR_RNDN);
     }
@@ -89,9 +93,13 @@ TEST(WideNumber, OperationsStayWithinTheirBound) {
         ExpectWithin(Divide(a, b), exact, 1);
         const std::uint64_t m = random() >> (random() % 64);
         if (m != 0) {
-            mpfr_mul_ui(exact, x.Value, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_t factor;
+            mpfr_init2(factor, 64);
+            mpfr_set_uj(factor, m, MPFR_RNDN);
+            mpfr_mul(exact, x.Value, factor, MPFR_RNDN);
             ExpectWithin(MultiplySmall(a, m), exact, 1);
-            mpfr_div_ui(exact, x.Value, static_cast<unsigned long>(m), MPFR_RNDN);
+            mpfr_div(exact, x.Value, factor, MPFR_RNDN);
+            mpfr_clear(factor);
             ExpectWithin(DivideSmall(a, m), exact, 1);
         }
         if (HasFailure()) {
@@ -105,21 +113,22 @@ TEST(WideNumber, OperationsStayWithinTheirBound) {
 // MPFR's rounding to the bits that Extended keeps at the value's
 // magnitude: 64, fewer among the denormals (whose last place is 2^-16445).
 Extended Rounded(mpfr_srcptr value) {
-    if (mpfr_zero_p(value)) return mpfr_signbit(value) ? -0.0L : 0.0L;
+    if (mpfr_zero_p(value)) return mpfr_signbit(value) ? -0.0_X : 0.0_X;
     const long exponent = mpfr_get_exp(value);  // value = 0.1... 2^exponent
     const long bits = std::min(64L, exponent + 16445);
     const bool negative = mpfr_signbit(value) != 0;
-    if (bits < 0) return negative ? -0.0L : 0.0L;
+    if (bits < 0) return negative ? -0.0_X : 0.0_X;
     if (bits == 0) {  // between half the smallest denormal and the smallest
         const bool half = mpfr_cmp_si_2exp(value, negative ? -1 : 1, -16446) == 0;
-        const Extended magnitude = half ? 0 : 0x1p-16445L;
+        const Extended magnitude = half ? 0 : 0x1p-16445_X;
         return negative ? -magnitude : magnitude;
     }
     mpfr_t rounded;
     mpfr_init2(rounded, bits);
     mpfr_set(rounded, value, MPFR_RNDN);
-    const Extended result = mpfr_get_exp(rounded) > 16384 ? (negative ? -1 : 1) * __builtin_infl()
-                                                          : mpfr_get_ld(rounded, MPFR_RNDN);
+    const Extended result = testing::Narrow(mpfr_get_exp(rounded) > 16384
+                                                ? (negative ? -1 : 1) * __builtin_infl()
+                                                : mpfr_get_ld(rounded, MPFR_RNDN));
     mpfr_clear(rounded);
     return result;
 }
@@ -166,7 +175,7 @@ TEST(WideNumber, RoundsOnlyWhatTheErrorCannotChange) {
     Wide above = midpoint;
     above.Limbs[1] |= std::uint64_t{1} << 57;  // + 2^-70
     ASSERT_TRUE(RoundIfDecided(above, 1000, result));
-    EXPECT_TRUE(SameBits(result, 1 + 0x1p-63L));
+    EXPECT_TRUE(SameBits(result, 1 + 0x1p-63_X));
     // An exact Extended stays itself while the error stays short of the
     // midpoints; just below a power of two the midpoint lies half as far.
     ASSERT_TRUE(RoundIfDecided(WideFromExtended<Limbs>(2), std::uint64_t{1} << 60, result));
@@ -181,8 +190,8 @@ TEST(WideNumber, RoundsOnlyWhatTheErrorCannotChange) {
     ASSERT_TRUE(RoundIfDecided(belowTwo, std::uint64_t{1} << 23, result));
     EXPECT_TRUE(SameBits(result, 2));
     // The smallest denormal and its negative, there and back.
-    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(-0x1p-16445L)), -0x1p-16445L));
-    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(0x1p-16445L)), 0x1p-16445L));
+    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(-0x1p-16445_X)), -0x1p-16445_X));
+    EXPECT_TRUE(SameBits(RoundNearest(WideFromExtended<Limbs>(0x1p-16445_X)), 0x1p-16445_X));
 }
 
 }  // namespace

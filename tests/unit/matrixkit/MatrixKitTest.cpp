@@ -15,6 +15,7 @@
 #include "Support.hpp"
 #include "calculex/FloatingPoint.hpp"
 #include "calculex/MatrixKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::matrixkit {
 namespace {
@@ -96,9 +97,9 @@ TEST(MatrixAdd, SumsCellByCellAndLeavesTheRestOfTheRecord) {
     ExpectOutsideUntouched(result, 2, 2);
 
     const Matrix wide = Make(2, 3, {{1, 2, 3}, {4, 5, 6}});
-    const Matrix negated = Make(2, 3, {{-1, -2, -3}, {-4, -5, 0.5L}});
+    const Matrix negated = Make(2, 3, {{-1, -2, -3}, {-4, -5, 0.5_X}});
     MatrixAdd(wide, negated, result);
-    ExpectMatrix(result, 2, 3, {{0, 0, 0}, {0, 0, 6.5L}});
+    ExpectMatrix(result, 2, 3, {{0, 0, 0}, {0, 0, 6.5_X}});
 }
 
 struct Mismatch {
@@ -186,13 +187,13 @@ TEST(MatrixMultiply, SumsTheProductsInIncreasingOrderFromZero) {
     // 1E20 + 1 rounds to 1E20 in Extended, so the 1 is lost before -1E20
     // comes in; any other order or a fused sum would give 1.
     Matrix result = Fresh();
-    MatrixMultiply(Make(1, 3, {{1E20L, 1, -1E20L}}), Make(3, 1, {{1}, {1}, {1}}), result);
+    MatrixMultiply(Make(1, 3, {{1E20_X, 1, -1E20_X}}), Make(3, 1, {{1}, {1}, {1}}), result);
     ExpectMatrix(result, 1, 1, {{0}});
 
-    MatrixMultiply(Make(1, 3, {{1, 1E20L, -1E20L}}), Make(3, 1, {{1}, {1}, {1}}), result);
+    MatrixMultiply(Make(1, 3, {{1, 1E20_X, -1E20_X}}), Make(3, 1, {{1}, {1}, {1}}), result);
     ExpectMatrix(result, 1, 1, {{0}});
 
-    MatrixMultiply(Make(1, 3, {{1E20L, -1E20L, 1}}), Make(3, 1, {{1}, {1}, {1}}), result);
+    MatrixMultiply(Make(1, 3, {{1E20_X, -1E20_X, 1}}), Make(3, 1, {{1}, {1}, {1}}), result);
     ExpectMatrix(result, 1, 1, {{1}});
 }
 
@@ -201,7 +202,7 @@ TEST(MatrixMultiply, NegativeZeroProductsSumToPositiveZero) {
     Matrix result = Fresh();
     MatrixMultiply(Make(1, 1, {{-1}}), Make(1, 1, {{0}}), result);
     ASSERT_EQ(result.Cell(1, 1), 0);
-    EXPECT_FALSE(std::signbit(result.Cell(1, 1)));
+    EXPECT_FALSE(host::signbit(result.Cell(1, 1)));
 }
 
 TEST(MatrixTranspose, SquareMatrices) {
@@ -224,7 +225,7 @@ TEST(MatrixTranspose, SquareMatrices) {
     EXPECT_TRUE(nonSymmetric);
 
     // Compared as numbers: -0 equals 0.
-    matrix = Make(2, 2, {{1, -0.0L}, {0, 1}});
+    matrix = Make(2, 2, {{1, -0.0_X}, {0, 1}});
     MatrixTranspose(matrix, nonSymmetric);
     EXPECT_FALSE(nonSymmetric);
 }
@@ -363,7 +364,7 @@ TEST(MatrixCountsAboveTheCapacity, AreTakenAsTwenty) {
 }
 
 TEST(MatrixOverflow, StopsTheProgramWith205) {
-    const Matrix huge = Make(1, 1, {{1E4932L}});
+    const Matrix huge = Make(1, 1, {{1E4932_X}});
     Matrix result = Fresh();
     EXPECT_RUNTIME_STOP(
         {

@@ -10,6 +10,7 @@
 // CALCULEX_ORACLE_COUNT sets the number of values (1000000 by default);
 // CALCULEX_ORACLE_SEED the seed.
 
+#include <limits>
 #include <gmp.h>
 #include <mpfr.h>
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 
 #include "NumberText.hpp"
 #include "calculex/Numbers.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::console {
 namespace {
@@ -43,16 +45,16 @@ struct Oracle {
     ~Oracle() { mpz_clears(digits, scratch, quotient, remainder, divisor, nullptr); }
 
     void Take(Extended value) {
-        negative = std::signbit(value);
-        const Extended magnitude = std::fabs(value);
-        if (magnitude < LDBL_MIN) {
+        negative = host::signbit(value);
+        const Extended magnitude = host::fabs(value);
+        if (magnitude < std::numeric_limits<Extended>::min()) {
             mpz_set_ui(digits, 0);
             exponent = 0;
             return;
         }
         mpfr_t exact;
         mpfr_init2(exact, 64);
-        mpfr_set_ld(exact, magnitude, MPFR_RNDN);  // exact: same precision
+        mpfr_set_ld(exact, testing::Wide(magnitude), MPFR_RNDN);  // exact: same precision
         mpfr_exp_t decimalExponent = 0;
         char* text = mpfr_get_str(nullptr, &decimalExponent, 10, 18, exact, MPFR_RNDN);
         mpz_set_str(digits, text, 10);
@@ -191,18 +193,18 @@ private:
                 if (r > high) r -= 2;
                 const int p = Uniform(0, q);
                 const std::uint64_t odd = PowerOfFive(q - p) * r;
-                return {std::ldexp(static_cast<Extended>(odd), -p), -1};
+                return {host::ldexp(static_cast<Extended>(odd), -p), -1};
             }
             case 4: {  // an exact tie at the last decimal: odd / 2^j has
                 // exactly j decimals, the last a 5.
                 const int j = Uniform(1, 21);
                 const std::uint64_t odd = (random() >> Uniform(0, 63)) | 1;
-                return {std::ldexp(static_cast<Extended>(odd), -j), j - 1};
+                return {host::ldexp(static_cast<Extended>(odd), -j), j - 1};
             }
             case 5: {  // next to a power of ten
-                Extended value = std::pow(10.0L, static_cast<Extended>(Uniform(-30, 40)));
+                Extended value = host::pow(10.0_X, static_cast<Extended>(Uniform(-30, 40)));
                 for (int steps = Uniform(-3, 3); steps != 0; steps += steps < 0 ? 1 : -1) {
-                    value = std::nextafter(value, steps < 0 ? 0.0L : HUGE_VALL);
+                    value = host::nextafter(value, steps < 0 ? 0.0_X : std::numeric_limits<Extended>::infinity());
                 }
                 return {value, -1};
             }
@@ -210,7 +212,7 @@ private:
                 char text[40];
                 std::snprintf(text, sizeof text, "%llu5e%d",
                               static_cast<unsigned long long>(random() >> Uniform(4, 63)), Uniform(-25, 20));
-                return {std::strtold(text, nullptr), -1};
+                return {host::strtold(text, nullptr), -1};
             }
         }
     }
@@ -241,10 +243,10 @@ TEST(FormatFixedOracle, AgreesWithExactArithmeticOnRandomValues) {
     for (std::uint64_t index = 0; index < count; ++index) {
         const Sample sample = sampler.Next(index);
         oracle.Take(sample.Value);
-        if (std::fabs(sample.Value) >= LDBL_MIN) {
+        if (host::fabs(sample.Value) >= std::numeric_limits<Extended>::min()) {
             // The 18 digits themselves, whichever way they were found.
             const numbers::SignificantDigits significant =
-                numbers::SignificantDigitsOf(std::fabs(sample.Value));
+                numbers::SignificantDigitsOf(host::fabs(sample.Value));
             std::string digits;
             for (const auto digit : significant.Digits) digits += static_cast<char>('0' + digit);
             ++checked;
@@ -284,9 +286,9 @@ TEST(FormatFixedOracle, AgreesNextToEveryPowerOfTen) {
         const std::string power = "1e" + std::to_string(exponent);
         const std::string middle = "5.55555555555555555e" + std::to_string(exponent - 1);
         for (const std::string& text : {power, middle}) {
-            Extended value = std::strtold(text.c_str(), nullptr);
-            for (int step = 0; step < 2; ++step) value = std::nextafter(value, 0.0L);
-            for (int step = 0; step < 5; ++step, value = std::nextafter(value, HUGE_VALL)) {
+            Extended value = host::strtold(text.c_str(), nullptr);
+            for (int step = 0; step < 2; ++step) value = host::nextafter(value, 0.0_X);
+            for (int step = 0; step < 5; ++step, value = host::nextafter(value, std::numeric_limits<Extended>::infinity())) {
                 oracle.Take(value);
                 for (const auto& [width, decimals] : {std::pair{26, -1}, std::pair{5, 15}}) {
                     const std::string got = FormatFixed(value, static_cast<std::int16_t>(width),

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "NumberText.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::console::numbers {
 namespace {
@@ -25,22 +27,22 @@ const RealCase RealCases[] = {
     {"-12", true, -12},
     {"007", true, 7},
     {"5.", true, 5},
-    {".5", true, 0.5L},
-    {"-.5", true, -0.5L},
+    {".5", true, 0.5_X},
+    {"-.5", true, -0.5_X},
     {".", true, 0},
     {"+.", true, 0},
     {".E7", true, 0},
     {"1e3", true, 1000},
     {"1E+3", true, 1000},
-    {"2.5e-1", true, 0.25L},
-    {"1E$10", true, 1e16L},  // the exponent is written as a whole number is
-    {"0.1", true, 0.1L},
-    {"3.14159265358979323846", true, 3.14159265358979323846L},
-    {"123456789012345678901234567890", true, 123456789012345678901234567890.0L},
-    {"1E4932", true, 1e4932L},
-    {"1.18973149535723176502e4932", true, LDBL_MAX},
+    {"2.5e-1", true, 0.25_X},
+    {"1E$10", true, 1e16_X},  // the exponent is written as a whole number is
+    {"0.1", true, 0.1_X},
+    {"3.14159265358979323846", true, 3.14159265358979323846_X},
+    {"123456789012345678901234567890", true, 123456789012345678901234567890.0_X},
+    {"1E4932", true, 1e4932_X},
+    {"1.18973149535723176502e4932", true, std::numeric_limits<Extended>::max()},
     {"0E4998", true, 0},
-    {"0.000001E4937", true, 1e4931L},
+    {"0.000001E4937", true, 1e4931_X},
     {"1E-4998", true, 0},
     {"", false, 0},
     {"12abc", false, 0},
@@ -84,17 +86,17 @@ TEST(ParseReal, AMinusSignGivesNegativeZero) {
         const RealReading reading = ParseReal(text);
         ASSERT_TRUE(reading.Valid) << text;
         EXPECT_EQ(reading.Value, 0) << text;
-        EXPECT_TRUE(std::signbit(reading.Value)) << text;
+        EXPECT_TRUE(host::signbit(reading.Value)) << text;
     }
-    EXPECT_FALSE(std::signbit(ParseReal("0").Value));
+    EXPECT_FALSE(host::signbit(ParseReal("0").Value));
 }
 
 TEST(ParseReal, TinyValuesBecomeSubnormalsOrZero) {
     const RealReading tiny = ParseReal("1E-4940");
     ASSERT_TRUE(tiny.Valid);
-    EXPECT_EQ(tiny.Value, std::strtold("1e-4940", nullptr));
+    EXPECT_EQ(tiny.Value, host::strtold("1e-4940", nullptr));
     EXPECT_GT(tiny.Value, 0);
-    EXPECT_LT(tiny.Value, LDBL_MIN);
+    EXPECT_LT(tiny.Value, std::numeric_limits<Extended>::min());
     const RealReading belowEverything = ParseReal("1E-4960");
     ASSERT_TRUE(belowEverything.Valid);
     EXPECT_EQ(belowEverything.Value, 0);
@@ -108,7 +110,7 @@ TEST(ParseReal, RoundsCorrectlyOnBothSidesOfTheQuickConversion) {
                              "2.2250738585072014e-308", "4.9406564584124654e-324"}) {
         const RealReading reading = ParseReal(text);
         ASSERT_TRUE(reading.Valid) << text;
-        EXPECT_EQ(reading.Value, std::strtold(text, nullptr)) << text;
+        EXPECT_EQ(reading.Value, host::strtold(text, nullptr)) << text;
     }
 }
 

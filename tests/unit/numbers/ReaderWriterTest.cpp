@@ -12,6 +12,7 @@
 #include "calculex/Console.hpp"
 #include "calculex/Numbers.hpp"
 #include "ScriptedProgram.hpp"
+#include "HostLongDouble.hpp"
 
 namespace calculex::console {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(ReaderTest, AMinusZeroReadsNegativeZero) {
     script::TypeLine("-0");
     script::Run([] { reals.push_back(ReadLineReal()); });
     ASSERT_EQ(reals.size(), 1u);
-    EXPECT_TRUE(std::signbit(reals[0]));
+    EXPECT_TRUE(host::signbit(reals[0]));
 }
 
 struct MalformedCase {
@@ -125,11 +126,11 @@ TEST_F(ReaderTest, TheWritersPutTheirTextAtTheCursor) {
     script::Run([] {
         ClearScreen();
         WriteText("Arc Cosine of ");
-        WriteFixed(0.5L, 5, 15);
+        WriteFixed(0.5_X, 5, 15);
         WriteText(" = ");
         WriteInteger(-2147483647 - 1);
         WriteLine();
-        WriteFixed(2.5L, 8, 2);
+        WriteFixed(2.5_X, 8, 2);
         WriteInteger(42, 5);
     });
     EXPECT_EQ(script::RowText(1), "Arc Cosine of 0.500000000000000 = -2147483648");

@@ -15,12 +15,15 @@
 #include "calculex/HeadlessStops.hpp"
 #include "calculex/Host.hpp"
 #include "calculex/MathKit.hpp"
+#include "HostLongDouble.hpp"
 
 namespace {
 
+using namespace calculex::literals;
+
 using calculex::Extended;
 
-volatile Extended Big = 1E4000L;
+volatile Extended Big = 1E4000_X;
 volatile Extended Zero = 0;
 volatile int Whole = 7;
 volatile int WholeZero = 0;
@@ -34,9 +37,12 @@ void ReadStandardOutput() {
     setrlimit(RLIMIT_CORE, &none);
 }
 
+#if defined(__x86_64__) || defined(__i386__) || defined(__s390x__)
 // The fault itself, which the undefined-behaviour sanitizer would report
-// first.
+// first; only where the processor traps it (ARM's division gives 0).
+#define CALCULEX_WHOLE_DIVISION_TRAPS 1
 __attribute__((no_sanitize("undefined"))) void DivideWholeByZero() { Whole = Whole / WholeZero; }
+#endif
 
 struct Fault {
     const char* Name;
@@ -48,7 +54,9 @@ const Fault Faults[] = {
     {"overflow", [] { Big = Big * Big; }, 205},
     {"division by zero", [] { Big = Big / Zero; }, 200},
     {"invalid operation", [] { Big = Zero / Zero; }, 207},
+#if CALCULEX_WHOLE_DIVISION_TRAPS
     {"integer division by zero", DivideWholeByZero, 200},
+#endif
     {"a kit's overflow", [] { Big = calculex::mathkit::Power(10, 5000); }, 205},
 };
 
@@ -76,7 +84,7 @@ TEST(HeadlessStops, WithoutThemTheArithmeticGivesInfinityAndNotANumber) {
             const Extended overflow = Big * Big;
             const Extended quotient = Big / Zero;
             const Extended invalid = Zero / Zero;
-            std::exit(std::isinf(overflow) && std::isinf(quotient) && std::isnan(invalid) ? 0 : 1);
+            std::exit(host::isinf(overflow) && host::isinf(quotient) && host::isnan(invalid) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
