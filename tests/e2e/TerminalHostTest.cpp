@@ -41,6 +41,16 @@ void ExpectShellScreenBack(const Session& session, int linesAfter = 0) {
     for (int row = 3 + linesAfter; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
 }
 
+// The probe wrote the first key's line, then the second's. Checked in its
+// bytes once it has ended: a key typed ahead of "q" is shown only until q
+// ends the probe, which may come in the same read as the key's line.
+void ExpectKeysInTurn(const Session& session, const std::string& first, const std::string& second) {
+    const std::string bytes = session.AllBytes();
+    const std::size_t at = bytes.find(first);
+    ASSERT_NE(at, std::string::npos) << first;
+    EXPECT_NE(bytes.find(second, at), std::string::npos) << second;
+}
+
 // The rows the probe wrote for its keys, joined by "|".
 std::string KeyRows(const Session& session) {
     std::string rows;
@@ -140,8 +150,8 @@ TEST(TerminalHost, AHalfArrivedControlStringIsNoKeyPressed) {
     session.Type("x");
     ASSERT_TRUE(session.WaitForText(3, "pressed"));
     session.Type("q");
-    ASSERT_TRUE(session.WaitForText(4, "key 120"));
     ExpectTerminalAsFound(session, session.WaitForEnd());
+    ExpectKeysInTurn(session, "key 120", "key 113");
 }
 
 TEST(TerminalHost, ASequenceSplitAcrossReadsStillDecodes) {
@@ -307,8 +317,8 @@ TEST(TerminalHost, AKeyLeftUnreadStaysForTheNextReader) {
     session.Type("x");
     ASSERT_TRUE(session.WaitForText(3, "pressed"));
     session.Type("q");  // ReadKey takes the x first, then q ends
-    ASSERT_TRUE(session.WaitForText(4, "key 120"));
     EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+    ExpectKeysInTurn(session, "key 120", "key 113");
 }
 
 TEST(TerminalHost, KeysTypedAheadOfTheEndStayForTheShell) {
