@@ -31,6 +31,11 @@ SANITIZED  ?= build-sanitize
 SOFT       ?= build-soft
 GENERATOR  ?= Ninja
 JOBS       ?= $(shell nproc)
+# The end-to-end tests mostly wait, on a pseudo-terminal and on the
+# programs' own pauses in real time, and take little of a processor: three
+# times as many of them run at once as of the other tests.
+E2E_JOBS   ?= $(shell echo $$(( $(JOBS) * 3 )))
+CTEST       = ctest --output-on-failure --no-tests=error
 
 # libncurses-dev: the terminfo library's development files (libtinfo);
 # ncurses-bin: tic, for the tests' captured terminfo entries; locales: the
@@ -82,18 +87,20 @@ run: deps-run
 test: deps-test
 	cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS)
+	$(CTEST) --test-dir $(BUILD) -j $(JOBS) -LE e2e
+	$(CTEST) --test-dir $(BUILD) -j $(E2E_JOBS) -L e2e
 	cmake -S . -B $(SANITIZED) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCALCULEX_TESTS=ON \
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SANITIZE=address,undefined
 	cmake --build $(SANITIZED) -j $(JOBS)
-	ctest --test-dir $(SANITIZED) --output-on-failure --no-tests=error -j $(JOBS)
+	$(CTEST) --test-dir $(SANITIZED) -j $(JOBS) -LE e2e
+	$(CTEST) --test-dir $(SANITIZED) -j $(E2E_JOBS) -L e2e
 
 test-soft: deps-test
 	cmake -S . -B $(SOFT) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCALCULEX_TESTS=ON \
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
 	cmake --build $(SOFT) -j $(JOBS)
-	ctest --test-dir $(SOFT) --output-on-failure --no-tests=error -j $(JOBS) \
-	      -E '^(UnderValgrind\..*|PackageTest)$$'
+	$(CTEST) --test-dir $(SOFT) -j $(JOBS) -LE e2e -E '^PackageTest$$'
+	$(CTEST) --test-dir $(SOFT) -j $(E2E_JOBS) -L e2e -E '^UnderValgrind\.'
 
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
