@@ -9,7 +9,8 @@
 #              (-DCALCULEX_SOFT_EXTENDED=ON, as on machines without the x87)
 #              into build-soft and runs every test but those under valgrind
 #              and the package test (an install and builds against it, which
-#              make test has checked)
+#              make test has checked); SOFT_E2E=no leaves the end-to-end
+#              tests out (CI runs them on arm64, where Extended is that type)
 #   make deb   builds the Debian source and binary packages into build/deb
 #              with their tests, checks them with lintian, builds them again
 #              for the reproducibility check and tries them unpacked: the
@@ -100,7 +101,8 @@ test-soft: deps-test
 	      -DCALCULEX_BENCHMARKS=OFF -DCALCULEX_SOFT_EXTENDED=ON
 	cmake --build $(SOFT) -j $(JOBS)
 	$(CTEST) --test-dir $(SOFT) -j $(JOBS) -LE e2e -E '^PackageTest$$'
-	$(CTEST) --test-dir $(SOFT) -j $(E2E_JOBS) -L e2e -E '^UnderValgrind\.'
+	$(if $(filter no,$(SOFT_E2E)),@echo "test-soft: the end-to-end tests left out (SOFT_E2E=no)",\
+	    $(CTEST) --test-dir $(SOFT) -j $(E2E_JOBS) -L e2e -E '^UnderValgrind\.')
 
 deb: deps-deb
 	JOBS=$(JOBS) tools/build-debian $(BUILD)/deb
