@@ -192,9 +192,10 @@ inline constexpr Extended PointShift = 0x1.8p56_X;
 // below 2^-32.9 c (the centre is the first guess to 32 bits),
 //   sin(c + h) - s = (sin c - s) + h cos c - (h^2 / 2) sin c,
 //   cos(c + h) - x = (cos c - x) - h sin c - (h^2 / 2) cos c,
-// within the error of sin c (or cos c) and 2^-95 c: the slope, to 2^-50
-// (ShortCosine), times h, its rounding, the square's term and the terms
-// of h^3 on (below |h|^3 / 6; the Error block of ArcSin.cpp). (A centre
+// within the error of sin c (or cos c), 2^-82.9 c (the slope, to 2^-50:
+// ShortCosine, times h) and 2^-95 c (the product's rounding, the square's
+// term and the terms of h^3 on, below |h|^3 / 6; the Error block of
+// ArcSin.cpp). (A centre
 // that is no Extended, c + c2 in double length, is Centre = c with the
 // rest's first-order term, -c2 cos c or c2 sin c, taken into Rest: the
 // second-order terms it leaves out are below 2^-64 |h|.)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The reduction of an angle by whole multiples of pi/2 (TrigKernels.hpp).
 //
-// Below 2^23 (Cody and Waite): k is the whole number nearest x 2/pi, below
+// Below 2^23 (Cody and Waite; ReduceModerate, in TrigKernels.hpp so that
+// the tangent inlines it): k is the whole number nearest x 2/pi, below
 // 2^23, and x - k pi/2 is taken part by part: x - k P1 is exact (the
 // product has at most 64 bits and the difference is small against x),
 // k P2 and k P3 are exact products whose subtractions keep their rounding
