@@ -176,6 +176,33 @@ template <int sign>
     return {e.High * scale, e.Low * scale};
 }
 
+// sinh a for a from 2^-32 to QuickLimit by its odd series, a + t,
+//   t = (a z) (1/3! + z/5! + z^2 (1/7! + z/9! + z^2 (1/11! + z/13!))),
+// z = a^2 rounded, 1/3! as an Extended and the others as doubles, in two
+// short chains (Estrin's scheme). t is within 2^-61.83 of the same
+// polynomial at the exact a^2 (proofs/SmallSine.g) and that polynomial
+// within 2^-65 of sinh a - a, its coefficients' own errors and the cut
+// a^15/15! included (proofs/SmallSine.sollya): t within 2^-61.66 of
+// sinh a - a, which SmallSineError t (2^-61.5) bounds with room; a + t is
+// exact as High + Low (a > t). At a = 0.125 the bound is 2^-70.1 of the
+// value, and it falls with a^2.
+constexpr Extended SmallSineError = 0x1.6a1p-62_X;
+
+struct SmallSine {
+    Extended High, Low, Bound;
+};
+
+[[gnu::always_inline]] inline SmallSine SmallSineSeries(Extended a) {
+    const Extended z = a * a;
+    const Extended z2 = z * z;
+    const Extended upper = (0x1.a01a01a01a01ap-13 + z * 0x1.71de3a556c734p-19) +
+                           z2 * (0x1.ae64567f544e4p-26 + z * 0x1.6124613a86d09p-33);
+    const Extended series = (internal::InverseFactorials[3] + z * 0x1.1111111111111p-7) + z2 * upper;
+    const Extended t = (a * z) * series;
+    const ExactResult v = internal::FastExactSum(a, t);
+    return {v.Rounded, v.Error, SmallSineError * t};
+}
+
 // n / d to twice the precision, for d positive and dRest below an ulp of
 // d: a reciprocal, the quotient, and one correction with the exact
 // product.
@@ -344,6 +371,9 @@ Extended HypSin(const Extended& x) {
                     value *= internal::DoublePowerOfTwo(v.Exponent - 1);
                     break;
                 }
+            } else {
+                const SmallSine v = SmallSineSeries(a);
+                if (internal::RoundIfClear(v.High, v.Low, v.Bound, value)) break;
             }
             const Exponentials e = ExpAndExpMinusOne(a);
             if (a >= SteepLimit) {
