@@ -320,6 +320,8 @@ void EndProgram(int code) {
     platform::HostExit(code, "");
 }
 
+void KeepScreenOnFailure(bool on) { platform::HostKeepScreenOnFailure(on); }
+
 void RunTimeStop(int code) {
     RunTimeStopAt(code, platform::HostCodeLocation(__builtin_return_address(0)));
 }

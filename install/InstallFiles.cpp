@@ -45,8 +45,10 @@ constexpr auto ProgressInterval = std::chrono::milliseconds(250);
 // "  100%": two blanks and the figure, after the name.
 constexpr int ProgressWidth = 6;
 // The last screen's list of failures: every row but its heading, the
-// prompt below it and the row the cursor waits on.
-constexpr int FailureRows = console::ScreenRows - 3;
+// prompt below it, the row the cursor waits on and the one the line end of
+// ENTER moves it to, so that nothing of the screen, which stays to be read
+// after the end, scrolls away.
+constexpr int FailureRows = console::ScreenRows - 4;
 
 void WriteRow(const std::string& text) {
     console::WriteText(text);

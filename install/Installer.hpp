@@ -17,8 +17,9 @@ namespace calculex::installer {
 
 // Exit codes beyond the run-time stops.
 inline constexpr int RefusalExitCode = 1;
-inline constexpr int IncompleteExitCode =
-    4;                                     // a file not copied, or the installer's copy not removed
+// A file not copied, or the installer's copy not removed; the source folder
+// unreadable; korvo removed during the run.
+inline constexpr int IncompleteExitCode = 4;
 inline constexpr int BreakExitCode = 255;  // as the console ends a run on Ctrl-Break
 
 inline constexpr char InstallDirectoryName[] = "korvo";
@@ -47,7 +48,9 @@ Installation& CurrentInstallation();
 
 // The whole run: banner, source, drive choice, directory, copy, return;
 // ends with exit code 0, or 1 after the refusal, or 4 when the copy was
-// incomplete; 255 after Ctrl-Break, also during the copy.
+// incomplete; 255 after Ctrl-Break, also during the copy. What the last
+// screen says at every end but the one with exit code 0 stays to be read
+// after it (console::KeepScreenOnFailure).
 void Run();
 
 // Takes hold of the directory the installer is started from, before

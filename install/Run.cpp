@@ -12,6 +12,10 @@ Installation& CurrentInstallation() {
 }
 
 void Run() {
+    // Every end but a successful one leaves its reason on the last screen
+    // (the refusal, what could not be copied, how far a stopped copy
+    // came): it stays to be read after the end.
+    console::KeepScreenOnFailure(true);
     Installation& installation = CurrentInstallation();
     platform::CloseDirectory(installation.Source);
     platform::CloseDirectory(installation.Target);

@@ -74,7 +74,8 @@ constexpr Texts InstallTexts{
     "in CALCULEX_DRIVES='D=/mnt/usb'. An existing korvo is never overwritten.\n",
     "  1          no terminal to run in, or refused: korvo is already on the drive\n"
     "  3, 15      the starting folder or the drive's root has gone\n"
-    "  4          a file could not be copied or removed\n"
+    "  4          incomplete: a file could not be copied or removed, the\n"
+    "             starting folder could not be read, or korvo was removed\n"
     "  150-162    a device failure while changing directory\n"
     "  255        Ctrl-C\n",
 };

@@ -45,6 +45,7 @@ struct ScriptState {
     std::vector<std::uint16_t> textModes;
     int bells = 0;
     int idlePolls = 0;
+    bool screenKeptOnFailure = false;
 };
 
 ScriptState scripted;
@@ -134,6 +135,8 @@ void HostPause(std::uint16_t milliseconds) {
     scripted.pauses.push_back(milliseconds);
 }
 
+void HostKeepScreenOnFailure(bool on) { scripted.screenKeptOnFailure = on; }
+
 void HostExit(int code, std::string_view standardOutput) {
     scripted.standardOutput += standardOutput;
     ShowOnScreen(standardOutput);
@@ -214,6 +217,7 @@ const std::vector<std::uint16_t>& Pauses() { return scripted.pauses; }
 const std::vector<std::uint16_t>& TextModesSet() { return scripted.textModes; }
 int BellCount() { return scripted.bells; }
 int KeysLeft() { return static_cast<int>(scripted.keys.size()); }
+bool ScreenKeptOnFailure() { return scripted.screenKeptOnFailure; }
 
 }  // namespace script
 

@@ -333,6 +333,55 @@ std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& p
     return out;
 }
 
+std::string RenderScreenRows(const TerminalDescription& terminal, const ScreenImage& image,
+                             int columns, bool inColour) {
+    if (columns < 1) columns = ScreenColumns;
+    // The screen's own ground: the background of light grey on black.
+    const Look ground = LookOf(terminal, 0x07);
+    const auto showsNothing = [&](const platform::Cell& cell) {
+        const Look look = LookOf(terminal, cell.Attribute);
+        return look.Hidden || (IsBlank(cell.Character) && !look.Reverse && !look.Underline &&
+                               look.Background == ground.Background);
+    };
+    // How far each row goes, and the last row that shows something.
+    int lengths[ScreenRows] = {};
+    int rows = 0;
+    for (int row = 1; row <= ScreenRows; ++row) {
+        const auto& cells = image.Cells[row - 1];
+        int length = ScreenColumns;
+        while (length > 0 && showsNothing(cells[length - 1])) --length;
+        lengths[row - 1] = length;
+        if (length > 0) rows = row;
+    }
+    std::string out;
+    // The look the terminal has after the program is not known.
+    std::optional<Look> current;
+    for (int row = 1; row <= rows; ++row) {
+        const int length = lengths[row - 1];
+        for (int column = 1; column <= length; ++column) {
+            const platform::Cell& cell = image.Cells[row - 1][column - 1];
+            const Look look = LookOf(terminal, cell.Attribute);
+            if (inColour) {
+                out += LookChange(terminal, current, look);
+                current = look;
+            }
+            out += GlyphOf(terminal, cell, look);
+        }
+        // The attributes go off before the line end, so that a row the
+        // terminal scrolls in is blank in its own colours.
+        if (current && !(*current == Look{})) {
+            out += terminal.Reset;
+            out += terminal.DefaultColours;
+            current = Look{};
+        }
+        // A terminal that wraps at once is on the next row already after a
+        // character in its last column.
+        const bool wrapped = terminal.EagerWrap && length > 0 && length % columns == 0;
+        if (!wrapped) out += "\r\n";
+    }
+    return out;
+}
+
 std::string RenderCursorPlace(const TerminalDescription& terminal, TerminalPicture& picture,
                               const ScreenImage& image) {
     std::string out;

@@ -54,6 +54,17 @@ std::string RenderScreen(const TerminalDescription& terminal, TerminalPicture& p
 std::string RenderCursorPlace(const TerminalDescription& terminal, TerminalPicture& picture,
                               const platform::ScreenImage& image);
 
+// The image's rows as text for the terminal's own screen, once the program
+// has given its alternate screen back: written at the cursor, so that what
+// is written next (the shell's prompt) goes on below them. Each row runs to
+// its last cell that shows something, in its colours (or plainly, with
+// inColour false), and ends with the attributes off and a line end; the
+// rows below the last that shows something are left out. A cell shows
+// nothing when it is a blank on the screen's own black, or hidden. columns
+// is the terminal's width.
+std::string RenderScreenRows(const TerminalDescription& terminal,
+                             const platform::ScreenImage& image, int columns, bool inColour = true);
+
 // The notice shown on a terminal smaller than 80 by 25.
 std::string SmallTerminalNotice(TerminalSize size);
 

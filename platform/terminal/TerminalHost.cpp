@@ -108,6 +108,10 @@ constexpr std::size_t GrowingFrameBytes = 256;
 // frame the programs draw, a full redraw included, is far below it.
 constexpr std::size_t PreparedFrameBytes = 32768;
 
+// The most the screen's rows for the shell's screen may hold in colour;
+// larger, they go plainly, which always fits.
+constexpr std::size_t PreparedRowsBytes = 32768;
+
 // How long start-up waits for the terminal's replies. A terminal that
 // answers later still has them taken, only the first frame is drawn
 // without knowing them.
@@ -141,6 +145,9 @@ struct TerminalHostState {
     volatile sig_atomic_t Resized = 0;
     volatile sig_atomic_t Continued = 0;
     volatile sig_atomic_t ContinueSeen = 0;
+    // The alternate screen and the keys' modes have been given back (by a
+    // stop) and are to be taken again when the program goes on.
+    volatile sig_atomic_t GivenBack = 0;
 
     terminal::TerminalDescription Terminal;
     bool FullScreen = false;  // on the alternate screen
@@ -170,6 +177,9 @@ struct TerminalHostState {
         char Bytes[PreparedFrameBytes];
         std::size_t Size = 0;
         sig_atomic_t NoticeShown = 0;
+        // The rows of Last for the shell's screen, where they are kept.
+        char Rows[PreparedRowsBytes];
+        std::size_t RowsSize = 0;
     };
     PreparedFrame Prepared[2];
     volatile sig_atomic_t PreparedIndex = 0;
@@ -184,6 +194,11 @@ struct TerminalHostState {
 
     // Set by SIGINT while HostWaitForKey waits.
     volatile sig_atomic_t BreakSignalled = 0;
+
+    // What the screen shows stays to be read after an end other than a
+    // normal one with exit code 0: written on the shell's screen once the
+    // alternate screen has gone.
+    volatile sig_atomic_t ScreenKeptOnFailure = 0;
 
     // The terminal has gone away while SIGHUP was held back: it is read no
     // more, and the hang-up waits, pending, for the program to let it act.
@@ -290,12 +305,25 @@ void FlushPrepared() {
 
 const FixedBytes& GiveBackBytes() { return host.GiveBack[host.MetaSendsEscapeSet ? 1 : 0]; }
 
+// The screen's rows go onto the shell's screen at an end other than a
+// normal one, where they are kept and the alternate screen goes.
+bool KeepsRows() { return host.FullScreen && host.ScreenKeptOnFailure; }
+
+// How a way out treats the screen: a stop (SIGTSTP) takes the program
+// away for a while, an end for good.
+enum class WayOut { Stop, End };
+
 // Safe in a signal handler.
-void RestoreTerminal(TypedKeys keys = TypedKeys::Stay) {
+void RestoreTerminal(TypedKeys keys = TypedKeys::Stay, WayOut way = WayOut::Stop) {
     if (host.Tty < 0 || !host.InRawMode) return;
     FlushPrepared();
     ClearNoticeIfShown();
     WriteAll(host.Tty, GiveBackBytes().Bytes, GiveBackBytes().Size);
+    host.GivenBack = 1;
+    if (way == WayOut::End && KeepsRows()) {
+        const TerminalHostState::PreparedFrame& prepared = host.Prepared[host.PreparedIndex];
+        WriteAll(host.Tty, prepared.Rows, prepared.RowsSize);
+    }
     RestoreModes(keys);
 }
 
@@ -333,7 +361,7 @@ TerminalSize QuerySize() {
 // ---- Signals ------------------------------------------------------------------
 
 void OnEndingSignal(int signalNumber) {
-    RestoreTerminal(TypedKeys::Discard);
+    RestoreTerminal(TypedKeys::Discard, WayOut::End);
     // The handler was reset on entry (SA_RESETHAND) and the signal is not
     // blocked (SA_NODEFER): this ends the process the default way.
     raise(signalNumber);
@@ -409,7 +437,7 @@ void InstallSignalHandlers() {
     sigaction(SIGTSTP, &other, nullptr);
 }
 
-void RestoreAtExit() { RestoreTerminal(); }
+void RestoreAtExit() { RestoreTerminal(TypedKeys::Stay, WayOut::End); }
 
 [[noreturn]] void FaultWayOut(int code, std::string_view message) { HostExit(code, message); }
 
@@ -426,8 +454,14 @@ bool TakeRedrawRequest() {
     if (host.Continued) {
         host.Continued = 0;
         host.Size = QuerySize();
-        // The stop gave the terminal back: its screen and keys are taken again.
-        if (host.InRawMode) WriteAll(host.Tty, TakeOverBytes());
+        // A stop that gave the terminal back (SIGTSTP): its screen and keys
+        // are taken again. One that could not (SIGSTOP) left them as they
+        // were, and taking the alternate screen once more would lose where
+        // the shell's cursor stood.
+        if (host.InRawMode && host.GivenBack) {
+            host.GivenBack = 0;
+            WriteAll(host.Tty, TakeOverBytes());
+        }
         redraw = true;
     }
     if (redraw) host.Picture.Known = false;
@@ -441,6 +475,26 @@ std::string FrameBytes() {
         (host.FrameWhole || host.FrameText.size() >= LargeFrameBytes))
         return FrameBegins + host.FrameText + FrameEnds;
     return host.FrameText;
+}
+
+// Puts what an ending signal's handler writes into the buffer not in use by
+// a handler, which then becomes the one: the frame that draws Last, and
+// Last's rows for the shell's screen where they are kept.
+void PublishPrepared(std::string_view frame, sig_atomic_t noticeShown) {
+    const int next = 1 - host.PreparedIndex;
+    TerminalHostState::PreparedFrame& prepared = host.Prepared[next];
+    prepared.Size = frame.size() <= sizeof prepared.Bytes ? frame.size() : 0;
+    std::memcpy(prepared.Bytes, frame.data(), prepared.Size);
+    prepared.NoticeShown = noticeShown;
+    prepared.RowsSize = 0;
+    if (KeepsRows() && host.HaveImage) {
+        std::string rows = terminal::RenderScreenRows(host.Terminal, host.Last, host.Size.Columns);
+        if (rows.size() > sizeof prepared.Rows)
+            rows = terminal::RenderScreenRows(host.Terminal, host.Last, host.Size.Columns, false);
+        prepared.RowsSize = rows.size() <= sizeof prepared.Rows ? rows.size() : 0;
+        std::memcpy(prepared.Rows, rows.data(), prepared.RowsSize);
+    }
+    host.PreparedIndex = next;
 }
 
 // Makes the frame that turns what the terminal shows into Last: drawn
@@ -459,14 +513,7 @@ void PrepareFrame() {
         host.FrameText =
             terminal::RenderScreen(host.Terminal, host.FramePicture, host.Last, host.Size);
     }
-    // The buffer not in use by a handler gets the copy; then it is the one.
-    const std::string bytes = FrameBytes();
-    const int next = 1 - host.PreparedIndex;
-    TerminalHostState::PreparedFrame& prepared = host.Prepared[next];
-    prepared.Size = bytes.size() <= sizeof prepared.Bytes ? bytes.size() : 0;
-    std::memcpy(prepared.Bytes, bytes.data(), prepared.Size);
-    prepared.NoticeShown = host.FramePicture.NoticeShown ? 1 : 0;
-    host.PreparedIndex = next;
+    PublishPrepared(FrameBytes(), host.FramePicture.NoticeShown ? 1 : 0);
     if (!host.FramePending) host.FrameSince = Now();
     host.FramePending = 1;
 }
@@ -554,7 +601,7 @@ bool TerminalReadable(int timeoutMilliseconds) {
 // to finish what must not be cut in half, the hang-up waits, pending, as
 // one sent with kill would, and this returns; the terminal is read no more.
 void EndAsHangUp() {
-    RestoreTerminal();
+    RestoreTerminal(TypedKeys::Stay, WayOut::End);
     signal(SIGHUP, SIG_DFL);
     raise(SIGHUP);
     sigset_t blocked;
@@ -804,7 +851,6 @@ bool HostWaitForKey() {
     if (host.HungUp) LetHangUpAct();
     // Waiting for a key ends an animation: the next pause is its own.
     terminal::BreakPauseChain(host.Pauses);
-    Flush();
     // A terminal cannot show a waiting byte without taking it, so while
     // this waits the terminal itself tells Ctrl-C from the other keys: with
     // ISIG on and Ctrl-C its only signal character, Ctrl-C becomes SIGINT
@@ -837,15 +883,20 @@ bool HostWaitForKey() {
     // Bytes that came before the modes changed may hold a Ctrl-C as a byte:
     // take them as the console takes keys that arrive during a screen write.
     bool taken = false;
+    const auto takeEarlierBytes = [&] {
+        while (!host.HungUp && TerminalReadable(0)) ReadTerminal();
+        if (host.HungUp) LetHangUpAct();
+        taken = true;
+    };
+    if (!TerminalTooSmall()) takeEarlierBytes();
+    // Only then is the screen that asks for the key shown: a key typed at
+    // it comes while the modes of the wait are in force, and stays unread.
+    Flush();
     bool pressed = false;
     while (!host.BreakSignalled) {
         const bool tooSmall = TerminalTooSmall();
         if (!tooSmall) {
-            if (!taken) {
-                while (!host.HungUp && TerminalReadable(0)) ReadTerminal();
-                if (host.HungUp) LetHangUpAct();
-                taken = true;
-            }
+            if (!taken) takeEarlierBytes();
             if (!host.Events.empty()) break;
         }
         int timeout = -1;
@@ -899,6 +950,13 @@ void HostPause(std::uint16_t milliseconds) {
     }
 }
 
+void HostKeepScreenOnFailure(bool on) {
+    host.ScreenKeptOnFailure = on ? 1 : 0;
+    // The handlers' buffer gets the rows of the screen as it stands.
+    const TerminalHostState::PreparedFrame& prepared = host.Prepared[host.PreparedIndex];
+    PublishPrepared(std::string_view(prepared.Bytes, prepared.Size), prepared.NoticeShown);
+}
+
 void HostExit(int code, std::string_view standardOutput) {
     // A run-time stop (the only end with a message) throws away the keys
     // typed and not read; a normal end leaves them for the shell.
@@ -911,8 +969,11 @@ void HostExit(int code, std::string_view standardOutput) {
         host.NoticeShown = 0;
         if (host.FullScreen) {
             // The shell's screen comes back as it was, and the stop's
-            // message goes onto it below.
+            // message goes onto it below: below the last screen's rows
+            // where they are kept, at an end other than a normal one.
             bytes.append(GiveBackBytes().Bytes, GiveBackBytes().Size);
+            if (KeepsRows() && host.HaveImage && (code != 0 || stop))
+                bytes += terminal::RenderScreenRows(host.Terminal, host.Last, host.Size.Columns);
             WriteAll(host.Tty, bytes);
             RestoreModes(stop ? TypedKeys::Discard : TypedKeys::Stay);
         } else {

@@ -12,6 +12,10 @@
 // started under another name beside a user's own file named install.
 // LD_PRELOAD shims (e2e/shims) give the installer what this machine lacks:
 // no unnamed files, a slow disk, a slow fsync, a folder it may not read.
+// The installer draws on the terminal's alternate screen; what a test reads
+// after the end is the shell's screen, where every end but a successful one
+// leaves the last screen's rows: below the shell's lines, in their colours,
+// before a run-time stop's message, and only once with CALCULEX_KEEP_SCREEN.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -19,6 +23,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include "Harness.hpp"
+#include "TerminalAsFound.hpp"
 
 namespace calculex::e2e {
 namespace {
@@ -112,6 +118,18 @@ std::uint64_t FreeBytes(const std::string& path) {
     return static_cast<std::uint64_t>(status.f_bavail) * status.f_frsize;
 }
 
+// The installer waits for a key without reading it (the banner, the
+// refusal): the terminal then turns Ctrl-C into an interrupt, so that every
+// other key typed stays in its queue. A key typed before the wait is in
+// force may be read.
+bool WaitsForAKey(const Session& session) {
+    // The stty -g form: input, output, control and local modes first.
+    unsigned input = 0, output = 0, control = 0, local = 0;
+    return std::sscanf(session.SettingsNow().c_str(), "%x:%x:%x:%x", &input, &output, &control,
+                       &local) == 4 &&
+           (local & ISIG) != 0;
+}
+
 bool ScreenHas(const Session& session, std::string_view text) {
     for (int row = 1; row <= 25; ++row) {
         if (session.Row(row).find(text) != std::string::npos) return true;
@@ -184,16 +202,13 @@ class InstallTest : public ::testing::Test {
                   fs::perms::owner_read | fs::perms::owner_write);
     }
 
-    // The installer's last screen stays on the terminal after its end
-    // (CALCULEX_KEEP_SCREEN), so that a test can read what it said last;
-    // the alternate screen itself is the terminal tests' to check.
+    // The installer on an empty shell's screen: the rows of its last screen
+    // land there after the end where they stood on its own.
     Session Start(const std::string& folder, const Environment& environment = {},
                   const std::string& program = "install") {
-        Environment withScreenKept = {{"CALCULEX_KEEP_SCREEN", "1"}};
-        withScreenKept.insert(withScreenKept.end(), environment.begin(), environment.end());
         return Session::Start({.Program = folder + "/" + program,
                                .WorkingDirectory = folder,
-                               .Environment = withScreenKept});
+                               .Environment = environment});
     }
 
     // The korvo of drive C, and what is in it.
@@ -323,7 +338,9 @@ TEST_F(InstallTest, AWholeRunFromTheRootOfA) {
     ASSERT_FALSE(end.TimedOut);
     EXPECT_EQ(end.ExitCode, 0);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    // A successful end leaves the shell's screen as it was.
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+    ExpectTerminalAsFound(session, end);
     ExpectInstalled(source, root + "/c/korvo");
 }
 
@@ -348,30 +365,39 @@ TEST_F(InstallTest, AnExistingKorvoIsRefusedAndAnyKeyEnds) {
     fs::create_directories(root + "/c/korvo");
     WriteFile(root + "/c/korvo/mine.txt", "my material",
               fs::perms::owner_read | fs::perms::owner_write);
-    Session session = Start(source);
-    PassBannerAndSource(session, "A:\\");
-    session.Type("C\r");
-    ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
     const char* refusal[] = {"A KORVO subdirectory has been detected on this drive.",
                              "This program will not overwrite your material.",
                              "Please change the name of the subdirectory and start again.",
                              "Resetting original drive...",
                              "Terminating installation...",
                              "Press <ENTER> to continue"};
-    for (int row = 1; row <= 6; ++row) EXPECT_EQ(session.Row(row), refusal[row - 1]);
-    session.WaitForQuiet(300ms);
-    EXPECT_TRUE(session.Running());
-    session.Type("x");
-    const ProgramEnd end = session.WaitForEnd();
-    EXPECT_EQ(end.ExitCode, 1);
-    EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
-    // The key is left for whatever reads the terminal next.
-    EXPECT_EQ(session.UnreadInput(), "x");
-    // The screen is left as it was.
-    for (int row = 1; row <= 6; ++row) EXPECT_EQ(session.Row(row), refusal[row - 1]);
-    EXPECT_EQ(ReadFile(root + "/c/korvo/mine.txt"), "my material");
-    EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 1);
+    // On the alternate screen, and with the last screen kept where it is.
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "CALCULEX_KEEP_SCREEN" : "the alternate screen");
+        Session session =
+            Start(source, kept ? Environment{{"CALCULEX_KEEP_SCREEN", "1"}} : Environment{});
+        PassBannerAndSource(session, "A:\\");
+        session.Type("C\r");
+        ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
+        for (int row = 1; row <= 6; ++row) EXPECT_EQ(session.Row(row), refusal[row - 1]);
+        ASSERT_TRUE(session.WaitUntil([&] { return WaitsForAKey(session); }));
+        EXPECT_TRUE(session.Running());
+        session.Type("x");
+        const ProgramEnd end = session.WaitForEnd();
+        EXPECT_EQ(end.ExitCode, 1);
+        EXPECT_EQ(end.StandardOutput, "");
+        // The key is left for whatever reads the terminal next.
+        EXPECT_EQ(session.UnreadInput(), "x");
+        // The refusal stays to be read, once, and the shell goes on below it.
+        EXPECT_EQ(session.AllBytes().find("\x1b[?1049h") == std::string::npos, kept);
+        for (int row = 1; row <= 6; ++row) EXPECT_EQ(session.Row(row), refusal[row - 1]);
+        for (int row = 7; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+        EXPECT_EQ(session.CursorRow(), 7);
+        EXPECT_EQ(session.CursorColumn(), 1);
+        ExpectTerminalAsFound(session, end);
+        EXPECT_EQ(ReadFile(root + "/c/korvo/mine.txt"), "my material");
+        EXPECT_EQ(std::distance(fs::directory_iterator(root + "/c/korvo"), {}), 1);
+    }
 }
 
 TEST_F(InstallTest, RefusedAnswersAtTheDrivePrompt) {
@@ -446,6 +472,74 @@ INSTANTIATE_TEST_SUITE_P(
     Waits, KeyWaitTest, ::testing::Values(KeyWait{"TheBanner", false}, KeyWait{"TheRefusal", true}),
     [](const ::testing::TestParamInfo<KeyWait>& info) { return std::string(info.param.Name); });
 
+// The last screen on the shell's screen: below the shell's own lines, in
+// the installer's colours up to each row's last character, and the shell
+// goes on below it in its own.
+TEST_F(InstallTest, TheLastScreenStaysBelowTheShellsLinesInItsColours) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    Session session = Session::Start({.Program = source + "/install",
+                                      .WorkingDirectory = source,
+                                      .ShellScreen = "$ ./install\r\n"});
+    ASSERT_TRUE(session.WaitForText(10, "(Press <CTRL-Break> to exit installation at anytime)"));
+    session.Type("\x03");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 255);
+    const std::vector<std::string> rows = {
+        "$ ./install",
+        "",
+        "",
+        "",
+        "",
+        "          H A L V E R N O O K",
+        "",
+        "          OSTRAKON PROGRAM INSTALLER Version 1.20",
+        "",
+        "          Press <ENTER> to start installation",
+        "          (Press <CTRL-Break> to exit installation at anytime)^C"};
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(session.Row(row), row <= 11 ? rows[row - 1] : "") << row;
+    }
+    // The banner bright, the title blinking yellow, the rest light grey,
+    // all on black; the shell's colours beyond.
+    EXPECT_EQ(session.Look(11, 6).Foreground, 15);
+    EXPECT_EQ(session.Look(11, 8).Foreground, 14);
+    EXPECT_TRUE(session.Look(11, 8).Blink);
+    EXPECT_EQ(session.Look(11, 10).Foreground, 7);
+    EXPECT_EQ(session.Look(11, 10).Background, 0);
+    EXPECT_FALSE(session.Look(11, 10).Blink);
+    EXPECT_EQ(session.Look(60, 8).Background, -1);
+    EXPECT_EQ(session.Look(1, 7).Background, -1);
+    EXPECT_EQ(session.CursorRow(), 12);
+    EXPECT_EQ(session.CursorColumn(), 1);
+    ExpectTerminalAsFound(session, end);
+}
+
+// A run-time stop's message comes below the last screen's rows, as the
+// output of any program on the terminal: here the source folder removed
+// while the refusal waits, found gone on the way back to it.
+TEST_F(InstallTest, ARunTimeStopsMessageComesBelowTheLastScreen) {
+    const std::string source = root + "/a/SETUP";
+    MakeDistribution(source);
+    fs::create_directories(Korvo());
+    Session session = Session::Start(
+        {.Program = source + "/install", .WorkingDirectory = source, .OutputToTerminal = true});
+    PassBannerAndSource(session, "A:\\SETUP");
+    session.Type("C\r");
+    ASSERT_TRUE(session.WaitForText(6, "Press <ENTER> to continue"));
+    ASSERT_TRUE(session.WaitUntil([&] { return WaitsForAKey(session); }));
+    fs::remove_all(source);
+    session.Type("x");
+    const ProgramEnd end = session.WaitForEnd();
+    EXPECT_EQ(end.ExitCode, 3);
+    EXPECT_EQ(session.Row(1), "A KORVO subdirectory has been detected on this drive.");
+    EXPECT_EQ(session.Row(6), "Press <ENTER> to continue");
+    EXPECT_EQ(session.Row(7).rfind("Runtime error 003 at ", 0), 0u) << session.Row(7);
+    EXPECT_EQ(session.Row(7).size(), std::string("Runtime error 003 at 0000:0000.").size());
+    EXPECT_EQ(session.CursorRow(), 8);
+    ExpectTerminalAsFound(session, end);
+}
+
 TEST_F(InstallTest, HostileNamesAreCopiedExactlyAndNothingRuns) {
     // Were any of these names handed to a shell, a file RAN1 .. RAN7 would
     // appear in the installer's current directory (the source or C:\).
@@ -504,19 +598,26 @@ TEST_F(InstallTest, FailuresStayInViewAtTheEnd) {
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
     ASSERT_TRUE(session.WaitForText(24, "Press <ENTER> to continue", Slow));
-    // Every failure that fits, in order, then how many more there were.
-    EXPECT_EQ(session.Row(1), "Installation incomplete: some files were not copied or removed.");
-    for (int row = 2; row <= 22; ++row) {
-        EXPECT_EQ(session.Row(row),
-                  "Cannot copy " + failed[row - 2] + ": No such file or directory");
-    }
-    EXPECT_EQ(session.Row(23), "and " + std::to_string(failed.size() - 21) + " more");
+    // Every failure that fits, in order, then how many more there were,
+    // below the copy's last row.
+    std::vector<std::string> list = {
+        "Installation incomplete: some files were not copied or removed."};
+    for (int index = 0; index < 20; ++index)
+        list.push_back("Cannot copy " + failed[index] + ": No such file or directory");
+    list.push_back("and " + std::to_string(failed.size() - 20) + " more");
+    list.push_back("Press <ENTER> to continue");
+    for (int row = 2; row <= 24; ++row) EXPECT_EQ(session.Row(row), list[row - 2]) << row;
     EXPECT_FALSE(ScreenHas(session, "Finished copying files."));
     session.Type("\r");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 4);
     EXPECT_EQ(end.StandardOutput, "");
-    EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    // ENTER's line end scrolled the copy's row away: the whole list stays
+    // to be read after the end, its heading first.
+    for (int row = 1; row <= 23; ++row) EXPECT_EQ(session.Row(row), list[row - 1]) << row;
+    EXPECT_EQ(session.Row(24), "");
+    EXPECT_EQ(session.CursorRow(), 24);
+    ExpectTerminalAsFound(session, end);
     for (const std::string& name : failed)
         EXPECT_FALSE(fs::exists(fs::symlink_status(root + "/c/korvo/" + name)));
     EXPECT_FALSE(fs::exists(root + "/c/korvo/install"));
@@ -771,7 +872,8 @@ TEST_P(FsyncStopTest, DropsTheFileAndEndsAsDuringTheCopy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, FsyncStopTest,
-                         ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"CtrlC", 0}),
+                         ::testing::Values(CopyStop{"SIGTERM", SIGTERM}, CopyStop{"SIGHUP", SIGHUP},
+                                           CopyStop{"CtrlC", 0}),
                          [](const ::testing::TestParamInfo<CopyStop>& info) {
                              return std::string(info.param.Name);
                          });
@@ -802,6 +904,7 @@ TEST_P(PauseStopTest, TakesTheEmptyKorvoAwayAgain) {
         EXPECT_EQ(session.Row(2), "^C");
     }
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_EQ(session.Row(1), "C:\\korvo has been made...");
     EXPECT_FALSE(ScreenHas(session, "Ready to install files..."));
     EXPECT_FALSE(fs::exists(Korvo()));
 }
@@ -837,13 +940,18 @@ TEST_F(InstallTest, TheRunAfterAKilledOneRemovesTheUnfinishedCopy) {
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
     ASSERT_TRUE(session.WaitForText(7, "Press <ENTER> to continue"));
-    EXPECT_EQ(session.Row(1),
-              "Removed 1 unfinished file(s) left in C:\\korvo by an installation cut short.");
+    const std::string removed =
+        "Removed 1 unfinished file(s) left in C:\\korvo by an installation cut short.";
+    EXPECT_EQ(session.Row(1), removed);
     EXPECT_EQ(session.Row(2), "A KORVO subdirectory has been detected on this drive.");
+    ASSERT_TRUE(session.WaitUntil([&] { return WaitsForAKey(session); }));
     session.Type("x");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 1);
     EXPECT_EQ(session.UnreadInput(), "x");
+    // Said, and still there to be read after the end.
+    EXPECT_EQ(session.Row(1), removed);
+    EXPECT_EQ(session.Row(7), "Press <ENTER> to continue");
     EXPECT_EQ(KorvoEntries(), whole);
 }
 
@@ -863,6 +971,7 @@ TEST_F(InstallTest, AnUnreadableSourceIsReportedBeforeKorvoIsMade) {
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 4);
     EXPECT_EQ(end.SettingsAfter, session.SettingsBefore());
+    EXPECT_EQ(session.Row(2), "Cannot read A:\\SETUP: Permission denied");
     EXPECT_FALSE(fs::exists(Korvo()));
 }
 
@@ -885,6 +994,7 @@ TEST_F(InstallTest, AKorvoRemovedBeforeTheCopyIsSaidOnce) {
     session.Type("\r");
     const ProgramEnd end = session.WaitForEnd();
     EXPECT_EQ(end.ExitCode, 4);
+    for (int row = 1; row <= 5; ++row) EXPECT_EQ(session.Row(row), expected[row - 1]);
     EXPECT_FALSE(fs::exists(Korvo()));
 }
 

@@ -250,6 +250,31 @@ TEST(TerminalHost, AStopGivesTheTerminalBackAndContinueTakesItAgain) {
     ExpectTerminalAsFound(session, session.WaitForEnd());
 }
 
+// A stop the probe cannot catch (SIGSTOP) leaves it no chance to give the
+// terminal back: continued, it draws its screen anew where it is, and its
+// end gives the shell its screen back with the cursor where the shell left
+// it.
+TEST(TerminalHost, AStopItCannotCatchKeepsItsScreenAndTheShellsCursor) {
+    Session session = StartProbe();
+    session.Type("h");
+    ASSERT_TRUE(session.WaitForText(2, "key 104"));
+    session.Signal(SIGSTOP);
+    ASSERT_TRUE(session.WaitUntil([&] { return session.Stopped(); }, 5000ms));
+    session.Signal(SIGCONT);
+    ASSERT_TRUE(session.WaitUntil([&] { return !session.Stopped(); }, 5000ms));
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText(3, "key 120"));
+    EXPECT_EQ(session.Row(1), "probe ready");
+    session.Type("q");
+    const ProgramEnd end = session.WaitForEnd();
+    const std::string bytes = session.AllBytes();
+    EXPECT_EQ(bytes.find("\x1b[?1049h", bytes.find("\x1b[?1049h") + 1), std::string::npos);
+    ExpectShellScreenBack(session);
+    EXPECT_EQ(session.CursorRow(), 2);
+    EXPECT_EQ(session.CursorColumn(), 1);
+    ExpectTerminalAsFound(session, end);
+}
+
 TEST(TerminalHost, ATooSmallTerminalShowsTheNoticeAndTheScreenComesBack) {
     Session session = StartProbe();
     session.Resize(60, 20);

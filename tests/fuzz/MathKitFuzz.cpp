@@ -10,9 +10,11 @@
 // Every call must return, or stop with a stop its header documents; with
 // the traps off every call must return. libFuzzer's -timeout catches a call
 // that does not end. The outcome is checked in full against MPFR: which
-// stop, exactly where the header says, and a returned value within one
-// unit in the last place (for ArcCos and ArcSin away from the refused
-// bands; the factorial only for returning).
+// stop, exactly where the header says, and a returned value that is the
+// correctly rounded Extended of the exact one: within half a unit in the
+// last place, with a margin of 2^-40 of a unit for MPFR's own 160 bits, so
+// that only a tie may give either neighbour (for ArcCos and ArcSin away
+// from the refused bands; the factorial only for returning).
 //
 // CALCULEX_KIT_FUZZ_FUNCTIONS=Power,HypTan (names separated by commas)
 // calls only those functions.
@@ -39,6 +41,9 @@ using outcome::Outcome;
 namespace {
 
 constexpr int Precision = 160;
+// The wrong neighbour lies at least half a unit from the exact value, the
+// right one at most half a unit (exactly half only at a tie).
+constexpr double MostError = 0.5 + 0x1p-40;
 constexpr Extended LargestExponent = 0xb.17217f7d1cf79abp+10_X;  // L rounded down
 
 [[noreturn]] void Fail(const char* function, Extended x, Extended y, const std::string& what) {
@@ -82,13 +87,14 @@ bool Enabled(const char* name) {
 }
 
 // What a call must give: Stop (0: it returns) and, for a call that
-// returns, the value: exact (MPFR's, within one ulp), a NaN, or anything.
+// returns, the value: exact (MPFR's, correctly rounded), a NaN, or anything.
 struct Expected {
     int Stop = 0;
     enum { Any, NaN, Value } Kind = Any;
     Big Exact;
     Extended WhenUntrapped = 0;  // what a stop returns with the traps off
     bool UntrappedNaN = false;
+    bool UntrappedExact = false;  // with the traps off: Exact, correctly rounded
 };
 
 template <class F>
@@ -99,8 +105,9 @@ void Verify(const char* function, Extended x, Extended y, const Expected& expect
              "stop " + std::to_string(on.Stop) + ", expected " + std::to_string(expected.Stop));
     const Outcome off = outcome::Untrapped(call);
     if (expected.Stop != 0) {
-        const bool ok = expected.UntrappedNaN ? std::isnan(off.Value)
-                                              : off.Value == expected.WhenUntrapped;
+        const bool ok = expected.UntrappedNaN     ? std::isnan(off.Value)
+                        : expected.UntrappedExact ? UlpError(off.Value, expected.Exact) <= MostError
+                                                  : off.Value == expected.WhenUntrapped;
         if (!ok) Fail(function, x, y, "with the traps off: " + std::to_string(static_cast<double>(off.Value)));
         return;
     }
@@ -109,7 +116,7 @@ void Verify(const char* function, Extended x, Extended y, const Expected& expect
             Fail(function, x, y, "not a NaN: " + std::to_string(static_cast<double>(value)));
         if (expected.Kind == Expected::Value) {
             const double error = UlpError(value, expected.Exact);
-            if (!(error <= 1))
+            if (!(error <= MostError))
                 Fail(function, x, y, "error " + std::to_string(error) + " ulp, value " +
                                          std::to_string(static_cast<double>(value)));
         }
@@ -289,8 +296,15 @@ void CheckPower(const char* name, Extended base, Extended exponent, bool anti) {
         mpfr_abs(power.Value, y.Value, MPFR_RNDN);
         if (mpfr_cmp(power.Value, limit.Value) > 0) {
             e.Stop = 205;
+            // With the traps off: infinity above L, and below -L the
+            // rounding of the true power (zero or a denormal).
             const Extended infinity = std::numeric_limits<Extended>::infinity();
             e.WhenUntrapped = odd ? -infinity : infinity;
+            if (mpfr_sgn(y.Value) < 0) {
+                e.UntrappedExact = true;
+                mpfr_exp(e.Exact.Value, y.Value, MPFR_RNDN);
+                if (odd) mpfr_neg(e.Exact.Value, e.Exact.Value, MPFR_RNDN);
+            }
         } else {
             e.Kind = Expected::Value;
             mpfr_exp(e.Exact.Value, y.Value, MPFR_RNDN);

@@ -118,6 +118,15 @@ void WriteLine();
 // Ends the program normally with the exit code; nothing more is written.
 [[noreturn]] void EndProgram(int code);
 
+// With on, what the screen shows when the program ends other than with
+// EndProgram(0) (with another exit code, a run-time stop, Ctrl-Break, or a
+// signal that ends it) stays to be read after the end: on a terminal whose
+// alternate screen goes with the program, its rows that show something are
+// written on the terminal's own screen at the cursor there, in their
+// colours, and what the shell writes next comes below them (a run-time
+// stop's message first). Off at start-up.
+void KeepScreenOnFailure(bool on);
+
 // Writes "Runtime error NNN at SSSS:OOOO." and ends the program with the
 // code as its exit code. The location is that of the caller.
 [[noreturn]] void RunTimeStop(int code);

@@ -1187,7 +1187,9 @@ namespace internal {
 // A long double's value rounded to nearest into Extended (exact where long
 // double holds it: the x87's format, or IEEE binary128).
 constexpr Extended FromLongDouble(long double value, unsigned& flags) {
-    const bool negative = __builtin_signbit(value);
+    // copysign rather than signbit: clang evaluates only the former in a
+    // constant expression.
+    const bool negative = __builtin_copysignl(1.0L, value) < 0;
     const std::uint16_t signBit = negative ? 0x8000 : 0;
     if (value != value) {
         return Extended::FromFields(0xC000000000000000ull, static_cast<std::uint16_t>(signBit | 0x7FFF));

@@ -101,6 +101,13 @@ void HostDiscardKeys();
 // HostKeyWaiting) lasts its whole time from when it is asked.
 void HostPause(std::uint16_t milliseconds);
 
+// Whether what the screen shows stays to be read after an end other than
+// HostExit(0, "") (another exit code, a run-time stop, an ending signal):
+// where the host draws on a screen that goes with the program, the rows
+// that show something are written where the user's own screen goes on.
+// Off at start-up.
+void HostKeepScreenOnFailure(bool on);
+
 // Ends the program: restores the terminal as it was found, writes text to
 // the standard output stream, and exits with the code. Does not return.
 // Text for the standard output (a run-time stop's message) also throws

@@ -78,5 +78,6 @@ const std::vector<std::uint16_t>& Pauses();     // each pause, in order
 const std::vector<std::uint16_t>& TextModesSet();
 int BellCount();
 int KeysLeft();                                 // keys queued and not yet read
+bool ScreenKeptOnFailure();                     // as HostKeepScreenOnFailure set it last
 
 }  // namespace calculex::platform::script

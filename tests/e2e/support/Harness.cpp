@@ -81,6 +81,13 @@ std::string SettingsOf(int fd) {
     return text;
 }
 
+// What the harness writes to the terminal after the program's bytes to know
+// when it has read all of them: the terminal passes on what is written to
+// it in order, but a loaded machine may pass it on well after the writer
+// has ended. An APC string, which no program here writes; it is never
+// shown or recorded.
+constexpr std::string_view Mark = "\x1b_calculex-e2e-harness\x1b\\";
+
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -139,6 +146,10 @@ struct Session::State {
     bool Ended = false;
     int Status = 0;
     std::vector<std::pair<int, int>> ModeStates;
+    // While a mark is on its way: the bytes read since it was written,
+    // held back until it arrives.
+    bool Marking = false;
+    std::string Held;
 
     ~State() {
         if (Child > 0 && !Ended) {
@@ -191,8 +202,51 @@ struct Session::State {
         char bytes[8192];
         const ssize_t count = read(Master, bytes, sizeof bytes);
         if (count <= 0) return false;
-        Feed(bytes, static_cast<std::size_t>(count));
+        if (!Marking) {
+            Feed(bytes, static_cast<std::size_t>(count));
+            return true;
+        }
+        Held.append(bytes, static_cast<std::size_t>(count));
+        const std::size_t at = Held.find(Mark);
+        if (at != std::string::npos) {
+            Marking = false;
+            const std::string before = Held.substr(0, at);
+            const std::string after = Held.substr(at + Mark.size());
+            Held.clear();
+            if (!before.empty()) Feed(before.data(), before.size());
+            if (!after.empty()) Feed(after.data(), after.size());
+        }
         return true;
+    }
+
+    // Writes bytes to the terminal as a program would, then the mark, and
+    // reads until the mark has come back: then everything written to the
+    // terminal before it, by the program too, has been read.
+    void WriteAndDrain(std::string_view bytes) {
+        // A terminal closed (HangUp) has nothing more to pass on.
+        if (Master < 0) return;
+        std::string text(bytes);
+        text += Mark;
+        Marking = true;
+        Held.clear();
+        for (std::string_view rest = text; !rest.empty();) {
+            const ssize_t written = write(Slave, rest.data(), rest.size());
+            if (written <= 0) {
+                if (written < 0 && errno == EINTR) continue;
+                Marking = false;
+                return;
+            }
+            rest.remove_prefix(static_cast<std::size_t>(written));
+        }
+        const auto end = Clock::now() + std::chrono::milliseconds(10000);
+        while (Marking && Clock::now() < end) ReadOnce(20);
+        if (Marking) {
+            // Never came back (the terminal's output stopped): what came
+            // is shown all the same.
+            Marking = false;
+            if (!Held.empty()) Feed(Held.data(), Held.size());
+            Held.clear();
+        }
     }
 
     void Reap(bool wait) {
@@ -318,18 +372,8 @@ void Session::Type(std::string_view bytes) {
 
 void Session::WriteToTerminal(std::string_view bytes) {
     // The bytes come back through the master side, however late a loaded
-    // machine passes them on: wait for all of them.
-    const std::size_t expected = state_->Bytes + bytes.size();
-    while (!bytes.empty()) {
-        const ssize_t written = write(state_->Slave, bytes.data(), bytes.size());
-        if (written <= 0) {
-            if (written < 0 && errno == EINTR) continue;
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    WaitUntil([&] { return state_->Bytes >= expected; }, std::chrono::milliseconds(5000));
-    Pump(std::chrono::milliseconds(20));
+    // machine passes them on: read up to the mark after them.
+    state_->WriteAndDrain(bytes);
 }
 
 void Session::Signal(int signalNumber) {
@@ -489,8 +533,9 @@ ProgramEnd Session::WaitForEnd(std::chrono::milliseconds timeout) {
         }
         state_->ReadOnce(10);
     }
-    while (state_->ReadOnce(20)) {
-    }
+    // All the program wrote is read once the mark written after its end
+    // has come back, however long the machine takes to pass it on.
+    state_->WriteAndDrain({});
     if (WIFEXITED(state_->Status)) end.ExitCode = WEXITSTATUS(state_->Status);
     if (WIFSIGNALED(state_->Status)) end.Signal = WTERMSIG(state_->Status);
     end.StandardOutput = ReadWholeFile(state_->OutputPath);

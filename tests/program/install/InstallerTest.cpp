@@ -90,6 +90,9 @@ TEST_F(InstallerTest, BannerScreenWaitsForAKey) {
     EXPECT_FALSE(script::CursorVisible());
     EXPECT_EQ(script::CursorRow(), 10);
     EXPECT_EQ(script::CursorColumn(), 63);
+    // Whatever ends the run from here but a successful copy leaves its
+    // last screen to be read.
+    EXPECT_TRUE(script::ScreenKeptOnFailure());
     // Only the banner's 3 ms steps so far.
     ASSERT_FALSE(script::Pauses().empty());
     for (const std::uint16_t pause : script::Pauses()) EXPECT_EQ(pause, 3);
@@ -503,32 +506,47 @@ TEST_F(WholeRunTest, TheLastScreenListsAsManyFailuresAsFit) {
     }
     script::TypeLine("");
     script::TypeLine("C");
-    const script::Outcome outcome = script::Run(installer::Run);
+    script::Outcome outcome = script::Run(installer::Run);
     ASSERT_FALSE(outcome.Ended);
     const Installation& installation = CurrentInstallation();
     ASSERT_EQ(installation.Failures.size(), 30u);
-    EXPECT_EQ(script::RowText(1),
-              "Installation incomplete: some files were not copied or removed.");
+    // Below the copy's last rows, one of which ENTER's line end scrolls away.
+    const std::string heading = "Installation incomplete: some files were not copied or removed.";
+    int headingRow = 1;
+    while (headingRow < 25 && script::RowText(headingRow) != heading) ++headingRow;
+    EXPECT_GE(headingRow, 2);
+    EXPECT_EQ(script::RowText(headingRow - 1), "Removing installation file...");
     EXPECT_EQ(script::RowText(24), "Press <ENTER> to continue");
     EXPECT_EQ(script::CursorRow(), 25);
     const std::string more = script::RowText(23);
     ASSERT_EQ(more.rfind("and ", 0), 0u) << more;
     const std::size_t left = std::stoul(more.substr(4));
     const std::size_t shown = installation.Failures.size() - left;
-    // Rows 2 to 22 hold the first failures, each from the start of a row,
-    // and the next one would not have fitted.
+    // The rows from the heading to "and N more" hold the first failures,
+    // each from the start of a row, and the next one would not have fitted.
     std::string rows;
-    for (int row = 2; row <= 22; ++row) rows += script::Row(row);
+    for (int row = headingRow + 1; row <= 22; ++row) rows += script::Row(row);
     std::string expected;
     for (std::size_t index = 0; index < shown; ++index) {
         std::string text = installation.Failures[index];
         text.resize((text.size() / 80 + 1) * 80, ' ');
         expected += text;
     }
-    EXPECT_EQ(rows.substr(0, expected.size()), expected);
-    EXPECT_EQ(rows.substr(expected.size()), std::string(rows.size() - expected.size(), ' '));
-    EXPECT_GT(expected.size() / 80 + installation.Failures[shown].size() / 80 + 1 + 1, 22u);
+    EXPECT_EQ(rows, expected);
+    EXPECT_GT(expected.size() / 80 + installation.Failures[shown].size() / 80 + 1 + 1, 21u);
     EXPECT_EQ(installation.Failures.front().rfind("Cannot copy zz10: ", 0), 0u);
+    // After ENTER the heading is still on the screen.
+    std::filesystem::remove_all(folder + "/c/korvo");
+    ASSERT_EQ(chdir(source.c_str()), 0);
+    script::Reset();
+    script::TypeLine("");
+    script::TypeLine("C");
+    script::TypeLine("");
+    outcome = script::Run(installer::Run);
+    ASSERT_TRUE(outcome.Ended);
+    EXPECT_EQ(outcome.ExitCode, IncompleteExitCode);
+    EXPECT_EQ(script::RowText(headingRow - 1), heading);
+    EXPECT_EQ(script::RowText(23), "Press <ENTER> to continue");
 }
 
 // ---- Stops ----------------------------------------------------------------

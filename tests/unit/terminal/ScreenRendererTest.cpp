@@ -268,5 +268,36 @@ TEST(ScreenRenderer, ADeletionBringsInABlankOfTheRowsBackground) {
     EXPECT_EQ(RenderScreen(picture, image, {}).find("\x1b[P"), std::string::npos);
 }
 
+// The last screen for the shell's screen: the rows that show something,
+// each to its last such cell, from an unknown look, the attributes off
+// before each line end.
+TEST(ScreenRenderer, TheRowsForTheShellsScreenEndWhereTheirTextDoes) {
+    ScreenImage image = Filled(0x07, false);
+    EXPECT_EQ(RenderScreenRows(Xterm(), image, 80), "");
+    Put(image, 1, 1, 'A', 0x07);
+    Put(image, 2, 1, 'B', 0x07);
+    Put(image, 2, 3, 'C', 0x8E);  // blinking yellow
+    Put(image, 5, 4, ' ', 0x17);  // a blank on blue shows
+    Put(image, 80, 5, ' ', 0x07);
+    EXPECT_EQ(RenderScreenRows(Xterm(), image, 80),
+              "\x1b[0;37;40mAB\x1b[0m\r\n"
+              "\r\n"
+              "\x1b[37;40m \x1b[93;5mC\x1b[0m\r\n"
+              "\x1b[37;40m    \x1b[44m \x1b[0m\r\n");
+    EXPECT_EQ(RenderScreenRows(Xterm(), image, 80, false), "AB\r\n\r\n C\r\n     \r\n");
+}
+
+TEST(ScreenRenderer, ARowToTheLastColumnOfAnEagerlyWrappingTerminalHasNoLineEnd) {
+    TerminalDescription terminal = AnsiTerminal();
+    terminal.EagerWrap = true;
+    ScreenImage image = Filled(0x07, false);
+    Put(image, 80, 1, 'x', 0x07);
+    Put(image, 79, 2, 'y', 0x07);
+    const std::string rows = RenderScreenRows(terminal, image, 80, false);
+    EXPECT_EQ(rows, std::string(79, ' ') + "x" + std::string(78, ' ') + "y\r\n");
+    // On a wider terminal the row ends as any other.
+    EXPECT_EQ(RenderScreenRows(terminal, image, 100, false).find("x\r\n"), 79u);
+}
+
 }  // namespace
 }  // namespace calculex::terminal
