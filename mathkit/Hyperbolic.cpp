@@ -203,6 +203,33 @@ struct SmallSine {
     return {v.Rounded, v.Error, SmallSineError * t};
 }
 
+// tanh a for a from 2^-32 to QuickLimit by its odd series, a + t,
+//   t = (a z) (T3 + T5 z + z^2 (T7 + T9 z) + z^4 (T11 + T13 z + z^2 (T15
+//       + T17 z) + z^4 (T19 + T21 z))),
+// T3 = -1/3, T5 = 2/15, T7 = -17/315, ... tanh's coefficients, z = a^2
+// rounded, T3 and T5 as Extended and the others as doubles (Estrin's
+// scheme). t is within 2^-61.61 of the same polynomial at the exact a^2
+// (proofs/SmallTangent.g) and that polynomial within 2^-64.9 of
+// tanh a - a, the coefficients' own errors and the cut included
+// (proofs/SmallTangent.sollya): t within 2^-61.46 of tanh a - a, which
+// SmallTangentError |t| (2^-61.36) bounds with room; a + t is exact as
+// High + Low (|t| < a). At a = 0.125 the bound is 2^-69.0 of the value.
+constexpr Extended SmallTangentError = 0x1.9p-62_X;
+
+[[gnu::always_inline]] inline SmallSine SmallTangentSeries(Extended a) {
+    const Extended z = a * a;
+    const Extended z2 = z * z;
+    const Extended z4 = z2 * z2;
+    const Extended low = (-0x1.5555555555555556p-2_X + z * 0x1.1111111111111112p-3_X) +
+                         z2 * (-0x1.ba1ba1ba1ba1cp-5 + z * 0x1.664f4882c10fap-6);
+    const Extended high = ((-0x1.226e355e6c23dp-7 + z * 0x1.d6d3d0e157dep-9) +
+                           z2 * (-0x1.7da36452b75e3p-10 + z * 0x1.3558248036744p-11)) +
+                          z4 * (-0x1.f57d7734d1664p-13 + z * 0x1.967e18afcafadp-14);
+    const Extended t = (a * z) * (low + z4 * high);
+    const ExactResult v = internal::FastExactSum(a, t);
+    return {v.Rounded, v.Error, SmallTangentError * -t};
+}
+
 // n / d to twice the precision, for d positive and dRest below an ulp of
 // d: a reciprocal, the quotient, and one correction with the exact
 // product.
@@ -433,6 +460,10 @@ Extended HypTan(const Extended& x) {
                                              QuickError * (1 + quotient.High), value);
         }
         if (decided) return SignBit(x) ? -value : value;
+    } else {
+        const SmallSine v = SmallTangentSeries(a);
+        if (internal::RoundIfClear(v.High, v.Low, v.Bound, value))
+            return SignBit(x) ? -value : value;
     }
     const Exponentials e = ExpAndExpMinusOne(2 * a);
     if (a >= SteepLimit) {
