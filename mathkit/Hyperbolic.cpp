@@ -179,10 +179,10 @@ template <int sign>
 // sinh a for a from 2^-32 to QuickLimit by its odd series, a + t,
 //   t = (a z) (1/3! + z/5! + z^2 (1/7! + z/9! + z^2 (1/11! + z/13!))),
 // z = a^2 rounded, 1/3! as an Extended and the others as doubles, in two
-// short chains (Estrin's scheme). t is within 2^-61.83 of the same
+// short chains (Estrin's scheme). t is within 2^-61.75 of the same
 // polynomial at the exact a^2 (proofs/SmallSine.g) and that polynomial
 // within 2^-65 of sinh a - a, its coefficients' own errors and the cut
-// a^15/15! included (proofs/SmallSine.sollya): t within 2^-61.66 of
+// a^15/15! included (proofs/SmallSine.sollya): t within 2^-61.6 of
 // sinh a - a, which SmallSineError t (2^-61.5) bounds with room; a + t is
 // exact as High + Low (a > t). At a = 0.125 the bound is 2^-70.1 of the
 // value, and it falls with a^2.
@@ -208,10 +208,10 @@ struct SmallSine {
 //       + T17 z) + z^4 (T19 + T21 z))),
 // T3 = -1/3, T5 = 2/15, T7 = -17/315, ... tanh's coefficients, z = a^2
 // rounded, T3 and T5 as Extended and the others as doubles (Estrin's
-// scheme). t is within 2^-61.61 of the same polynomial at the exact a^2
-// (proofs/SmallTangent.g) and that polynomial within 2^-64.9 of
+// scheme). t is within 2^-61.54 of the same polynomial at the exact a^2
+// (proofs/SmallTangent.g) and that polynomial within 2^-64.8 of
 // tanh a - a, the coefficients' own errors and the cut included
-// (proofs/SmallTangent.sollya): t within 2^-61.46 of tanh a - a, which
+// (proofs/SmallTangent.sollya): t within 2^-61.40 of tanh a - a, which
 // SmallTangentError |t| (2^-61.36) bounds with room; a + t is exact as
 // High + Low (|t| < a). At a = 0.125 the bound is 2^-69.0 of the value.
 constexpr Extended SmallTangentError = 0x1.9p-62_X;

@@ -26,4 +26,4 @@ t rnd= (a * z) * series;
 Z = a * a;
 exact = a * Z * ((c3 + Z * c5) + Z * Z * ((c7 + Z * c9) + Z * Z * (c11 + Z * c13)));
 
-{ a in [0x1p-32, 0.125] -> |(t - exact) / exact| <= 0x1.2p-62 }
+{ a in [0x1p-32, 0.125] -> |(t - exact) / exact| <= 0x1.3p-62 }

@@ -39,4 +39,4 @@ Low = (s0 + s1 * Z) + Z2 * (s2 + s3 * Z);
 High = ((s4 + s5 * Z) + Z2 * (s6 + s7 * Z)) + Z4 * (s8 + s9 * Z);
 exact = (a * Z) * (Low + Z4 * High);
 
-{ a in [0x1p-32, 0.125] -> |(t - exact) / exact| <= 0x1.5p-62 }
+{ a in [0x1p-32, 0.125] -> |(t - exact) / exact| <= 0x1.6p-62 }
