@@ -26,9 +26,11 @@
 //
 // Error of the root in double length (below |x| 1/2; u = 2^-64): the
 // residual within 2^-77.7 |x| (sin c' to 2^-78.2 and the offset's rest
-// rounded) and 2^-99 (the centre's double length, pi/2's rest, the slope
-// in double times t - c, the polynomial's cut), divided by sin theta >=
-// 0.86: below 2^-77.7 absolute, 2^-77.8 of a root above 1.04. The
+// rounded), 2^-83.8 (the slope in double, within 2^-50 of sin c, times
+// t - c, below 2^-33.8) and 2^-99 (the centre's double length, pi/2's
+// rest, the product's rounding, the polynomial's cut), divided by
+// sin theta >= 0.86: below 2^-78.4 absolute, 2^-78.4 of a root above
+// 1.04. The
 // iteration's last step adds 2^-98 (ArcSin.cpp). The half-angle forms:
 // the inner root within 2^-76.9 of itself (ArcSin.cpp), so 2 arcsin(...)
 // too, and pi - 2 arcsin(...) within 2^-77.7 of a result above 2.09. The

@@ -27,17 +27,19 @@
 // Error of the root in double length, relative (u = 2^-64):
 //  - The residual at t, |t - c| <= 2^-32.9 c: sin c within 2^-78.2 of
 //    itself (the kernel: TrigKernels.hpp), the rest of the offset rounded
-//    (u of 2^-15.7 s): 2^-77.7 s in all; the slope within 2^-50 of cos c
-//    and its product with t - c rounded, the square's term, the sums and
-//    the Taylor polynomial's cut (h^3 / 6): below 2^-95 theta.
+//    (u of 2^-15.7 s): 2^-77.7 s in all; the slope within 2^-50 of cos c,
+//    times t - c: 2^-82.9 theta; the product's rounding, the square's
+//    term, the sums and the Taylor polynomial's cut (h^3 / 6): below
+//    2^-95 theta.
 //  - The iteration's last step: q, the secant's reciprocal slope, within
 //    2^-35 of 1 / cos theta (the pair 2^-40 apart, the residuals' errors
 //    and the curvature), on a step below 2^-63 theta: 2^-98 theta; the
 //    step's rounding is kept (SecantResult's Rest).
-//  - So the root within (2^-77.7 s + 2^-95 theta) / cos theta + 2^-98
-//    theta, and s / (theta cos theta) = tan theta / theta <= 1.58 below
-//    0.85: 2^-76.9 theta. In the half-angle form the inner root's error is
-//    2^-76.9 of a root below 0.28 (2^-77.7 with tan theta / theta <= 1.03),
+//  - So the root within (2^-77.7 s + 2^-82.8 theta) / cos theta + 2^-98
+//    theta, and below 0.85 s / (theta cos theta) = tan theta / theta <=
+//    1.58 and cos theta >= 0.52: 2^-76.99 theta, below 2^-76.9. In the
+//    half-angle form the inner root's error is below 2^-76.9 of a root
+//    below 0.28 (2^-77.6 with tan theta / theta <= 1.03, cos theta > 0.96),
 //    doubled, against a result above 1.01; the square root's double length
 //    and pi/2's rest add below 2^-120.
 // The rounding test's E = |High| 2^-76.3 covers that with a margin of 1.5.

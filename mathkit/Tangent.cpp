@@ -129,8 +129,14 @@ Extended Tangent(const Extended& x) {
     const internal::ReducedAngle y = internal::ReduceHalfPi(magnitude);
     const internal::SineAndCosine value = internal::PreciseSinCos(y.High, y.Low);
     const bool odd = (y.Quadrant & 1) != 0;
-    const Quotient q = DoubleLengthQuotient(odd ? value.Cosine : value.Sine,
-                                            odd ? value.Sine : value.Cosine);
+    // The numerator and denominator picked part by part: a copy of the
+    // pairs as a whole goes through memory in pieces that the loads after
+    // it cannot take from the stores.
+    const Quotient q =
+        DoubleLengthQuotient({odd ? value.Cosine.High : value.Sine.High,
+                              odd ? value.Cosine.Low : value.Sine.Low},
+                             {odd ? value.Sine.High : value.Cosine.High,
+                              odd ? value.Sine.Low : value.Cosine.Low});
     const Extended bound = q.First * BoundFactor;
     const Extended upper = q.First + (q.Second + bound);
     const Extended lower = q.First + (q.Second - bound);

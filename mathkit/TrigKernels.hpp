@@ -192,9 +192,10 @@ inline constexpr Extended PointShift = 0x1.8p56_X;
 // below 2^-32.9 c (the centre is the first guess to 32 bits),
 //   sin(c + h) - s = (sin c - s) + h cos c - (h^2 / 2) sin c,
 //   cos(c + h) - x = (cos c - x) - h sin c - (h^2 / 2) cos c,
-// within the error of sin c (or cos c) and 2^-95 c: the slope, to 2^-50
-// (ShortCosine), times h, its rounding, the square's term and the terms
-// of h^3 on (below |h|^3 / 6; the Error block of ArcSin.cpp). (A centre
+// within the error of sin c (or cos c), 2^-82.9 c (the slope, to 2^-50:
+// ShortCosine, times h) and 2^-95 c (the product's rounding, the square's
+// term and the terms of h^3 on, below |h|^3 / 6; the Error block of
+// ArcSin.cpp). (A centre
 // that is no Extended, c + c2 in double length, is Centre = c with the
 // rest's first-order term, -c2 cos c or c2 sin c, taken into Rest: the
 // second-order terms it leaves out are below 2^-64 |h|.)
@@ -233,11 +234,34 @@ struct ReducedAngle {
     Extended Low;
 };
 
-// For every finite x >= 0: below 2^23 by four parts of pi/2 (the first
-// three of 40 bits, so that their products with the multiple are exact),
-// above by the bits of 2/pi that matter at the exponent of x, in whole
-// number arithmetic (Payne and Hanek's method).
-ReducedAngle ReduceHalfPi(Extended x);
+// From 2^23 on: by the bits of 2/pi that matter at the exponent of x, in
+// whole-number arithmetic (Payne and Hanek's method; TrigReduction.cpp).
+ReducedAngle ReduceHuge(Extended x);
+
+// Below 2^23 (and above pi/4) by four parts of pi/2, the first three of 40
+// bits, so that their products with the multiple are exact (Cody and
+// Waite; TrigReduction.cpp has the error): inlined into the tangent, whose
+// arguments mostly take it.
+[[gnu::always_inline]] inline ReducedAngle ReduceModerate(Extended x) {
+    constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4_X;
+    const Extended k = (x * TwoOverPi + kernel::RoundingShift) - kernel::RoundingShift;
+    const int quadrant = static_cast<int>(static_cast<double>(k)) & 3;
+    const Extended first = x - k * HalfPiParts[0];
+    const ExactResult second = ExactSum(first, -(k * HalfPiParts[1]));
+    const ExactResult third = ExactSum(second.Rounded, -(k * HalfPiParts[2]));
+    const Extended rest = (second.Error + third.Error) - k * HalfPiParts[3];
+    const ExactResult value = ExactSum(third.Rounded, rest);
+    return {quadrant, value.Rounded, value.Error};
+}
+
+// For every finite x >= 0: x itself up to pi/4, then ReduceModerate, and
+// from 2^23 on ReduceHuge.
+[[gnu::always_inline]] inline ReducedAngle ReduceHalfPi(Extended x) {
+    constexpr Extended QuarterPi = HalfPi / 2;
+    if (x <= QuarterPi) return {0, x, 0};
+    if (x < 0x1p23_X) return ReduceModerate(x);
+    return ReduceHuge(x);
+}
 
 // The first guess of arcsin s for 0 <= s <= 0.86, within 2^-39.5 of it,
 // relative: the Taylor polynomial of degree 7 at the nearest a = j/64

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The reduction of an angle by whole multiples of pi/2 (TrigKernels.hpp).
 //
-// Below 2^23 (Cody and Waite): k is the whole number nearest x 2/pi, below
+// Below 2^23 (Cody and Waite; ReduceModerate, in TrigKernels.hpp so that
+// the tangent inlines it): k is the whole number nearest x 2/pi, below
 // 2^23, and x - k pi/2 is taken part by part: x - k P1 is exact (the
 // product has at most 64 bits and the difference is small against x),
 // k P2 and k P3 are exact products whose subtractions keep their rounding
@@ -36,26 +37,12 @@ namespace calculex::mathkit::internal {
 
 namespace {
 
-constexpr Extended ModerateLimit = 0x1p23_X;
-constexpr Extended QuarterPi = HalfPi / 2;
-constexpr Extended TwoOverPi = 0xa.2f9836e4e441529p-4_X;
-using kernel::RoundingShift;
-
 // 2^n for a normal n, built from its bits.
 Extended PowerOfTwo(int n) {
     return FromBits(std::uint64_t{1} << 63, static_cast<std::uint16_t>(n + 16383));
 }
 
-ReducedAngle ReduceModerate(Extended x) {
-    const Extended k = (x * TwoOverPi + RoundingShift) - RoundingShift;
-    const int quadrant = static_cast<int>(static_cast<double>(k)) & 3;
-    const Extended first = x - k * HalfPiParts[0];
-    const ExactResult second = ExactSum(first, -(k * HalfPiParts[1]));
-    const ExactResult third = ExactSum(second.Rounded, -(k * HalfPiParts[2]));
-    const Extended rest = (second.Error + third.Error) - k * HalfPiParts[3];
-    const ExactResult value = ExactSum(third.Rounded, rest);
-    return {quadrant, value.Rounded, value.Error};
-}
+}  // namespace
 
 ReducedAngle ReduceHuge(Extended x) {
     const ExtendedBits encoding = BitsOf(x);
@@ -121,14 +108,6 @@ ReducedAngle ReduceHuge(Extended x) {
     const ExactResult value = ExactSum(angle.Rounded, rest);
     return negative ? ReducedAngle{quadrant, -value.Rounded, -value.Error}
                     : ReducedAngle{quadrant, value.Rounded, value.Error};
-}
-
-}  // namespace
-
-ReducedAngle ReduceHalfPi(Extended x) {
-    if (x <= QuarterPi) return {0, x, 0};
-    if (x < ModerateLimit) return ReduceModerate(x);
-    return ReduceHuge(x);
 }
 
 }  // namespace calculex::mathkit::internal

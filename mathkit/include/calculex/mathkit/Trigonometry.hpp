@@ -14,11 +14,12 @@
 // bands, near 1, tiny arguments, the changes of form, the Extended numbers
 // nearest to multiples of pi/2 and their neighbours; tests/README.md) nor
 // on the table of hard cases, ArcCos(0xf.850a52c28c80a76p-4) included.
-// With the traps on, a call takes about 1.5 (ArcCos; 1.0 to 1.3 from 0.5
-// on), 2.0 to 2.1 (ArcSin; 2.1 to 2.4 from 0.85 on, 3.0 from 0.99 on) and
-// 1.0 (Tangent on -10..10, near the poles and from 2^23 on; 1.6 within one
-// period) times the C library's acosl, asinl and tanl on the same
-// arguments, pinned medians of three runs (bench/README.md).
+// With the traps on, a call takes about 1.5 (ArcCos; 1.4 from 0.5 on),
+// 1.9 to 2.2 (ArcSin; 2.0 to 2.1 from 0.85 on, 2.9 to 3.0 from 0.99 on)
+// and 0.7 to 0.9 (Tangent on -10..10 0.7, near the poles 0.7 to 0.8,
+// from 2^23 on 0.9; 1.07 to 1.14 within one period) times the C
+// library's acosl, asinl and tanl on the same arguments, pinned medians
+// of four runs (bench/README.md).
 
 #include "calculex/Extended.hpp"
 
