@@ -409,6 +409,55 @@ struct QuickExpParts {
     return {e.Exponent, v.Rounded, v.Error};
 }
 
+// ---- e^y and e^-y from one reduction ----------------------------------
+//
+// For the hyperbolic functions, which want both: with y = k ln 2/256 + h +
+// rest as ReduceExp finds it (yRest 0),
+//   e^-y = 2^((-k) div 256) 2^(((-k) mod 256)/256) e^-(h + rest),
+// the table's entry for -k and the same series with its odd terms' signs
+// turned:
+//   e^h - 1 - h = Even + Odd,   e^-h - 1 + h = Even - Odd,
+//   Even = h^2 (1/2! + h^2/4! + h^4/6!),   Odd = h^3 (1/3! + h^2/5! + h^4/7!),
+// ReduceExp's polynomial split by parity, with its coefficients, so that
+// ExpSeries.sollya's cut (over -0.001355..0.001355) holds for both signs;
+// the two parts are two short chains side by side. For y from 0 to 33, k
+// is below 2^13.6 and rest (h's rounding, at most half an ulp of h, |h| <
+// 0.001355 < 2^-9, so 2^-74; and k StepLow, below 2^-83.7) below 2^-73.9;
+// its terms rest (1 +- h) are kept, rest h^2/2 (below 2^-94) is not.
+// Error, each of e^y and e^-y, relative to it: the reduction 2^-113 (as
+// ReduceExp's), the series' evaluation with rest's terms and the last sum
+// within 2^-82 (proofs/ExpPair.g), its cut 2^-85 (proofs/ExpSeries.sollya)
+// and rest h^2/2 2^-94: below 2^-81.3, ReduceExp's bound (1 + P + PRest
+// is 2^-9.5 or less from 1 for both signs).
+struct ReducedExpPair {
+    int Exponent, Index;                // e^y's power of two and table step
+    int InverseExponent, InverseIndex;  // e^-y's
+    Extended P, PRest;                  // e^(h + rest) - 1 = P + PRest
+    Extended InverseP, InverseRest;     // e^-(h + rest) - 1
+};
+
+[[gnu::always_inline]] inline ReducedExpPair ReduceExpBothWays(Extended y) {
+    const Extended shifted = y * InverseStep + RoundingShifter;
+    const auto k = static_cast<std::int32_t>(static_cast<std::uint32_t>(BitsOf(shifted).Mantissa));
+    const Extended kf = shifted - RoundingShifter;
+    const Extended r0 = y - kf * StepHigh;  // exact
+    const ExactResult r = ExactSum(r0, -(kf * StepMiddle));
+    const Extended h = r.Rounded;
+    const Extended rest = r.Error - kf * StepLow;
+    constexpr double c3 = static_cast<double>(InverseFactorials[3]),
+                     c4 = static_cast<double>(InverseFactorials[4]),
+                     c5 = static_cast<double>(InverseFactorials[5]),
+                     c6 = static_cast<double>(InverseFactorials[6]),
+                     c7 = static_cast<double>(InverseFactorials[7]);
+    const Extended h2 = h * h;
+    const Extended even = h2 * (0.5 + h2 * (c4 + h2 * c6));
+    const Extended odd = (h * h2) * (c3 + h2 * (c5 + h2 * c7));
+    const Extended restTerm = rest * h;
+    return {k >> 8, k & 0xFF, (-k) >> 8, (-k) & 0xFF,
+            h,      (rest + restTerm) + (even + odd),
+            -h,     (restTerm - rest) + (even - odd)};
+}
+
 // The relative error of e^(y + yRest) as SplitExp and the sum of its
 // table entry and High leave it (the Method and Error block of
 // ExpLog.hpp's exponential): below 2^-80.9; this bound has room over it.

@@ -14,7 +14,10 @@
 // and each result goes through the rounding test: rounded once when every
 // value within its bound rounds the same, else the accurate path (e^a in
 // long numbers, 256 then 512 bits, ExpLogWide.hpp). So every result is
-// correctly rounded.
+// correctly rounded. Before all that, a quick result is tried: for HypCos
+// and HypSin e^a + e^-a and e^a - e^-a themselves, e^-a from the same
+// reduction as e^a (no division), for HypTan the forms below on the quick
+// e^2a; nearly every argument is decided there.
 //
 // Error, relative to the value unless said: E within ExpError (2^-80,
 // ExpLog.hpp); M = E - 1 within ExpError E, or, below ln 2/512 from its
@@ -122,6 +125,49 @@ constexpr Extended SeriesLimit = 0x1.4p-10_X;
     return {fullHigh, fullLow, m.Rounded, m.Error, false};
 }
 
+// The quick results: e^a + sign e^-a from one reduction (ExpLog.hpp,
+// ReduceExpBothWays), e^a = 2^n T (1 + p), e^-a = 2^n' T' (1 + p'), T and
+// T' the table's entries, summed as
+//   2^n ((T + s T') + (T.Low + s T'.Low) + (T p + sign s T' p')),
+// s = 2^(n' - n), T + s T' exactly (Knuth's sum of the table's values,
+// which does not wait for the series). Each error relative to e^a + e^-a:
+// p and p' rounded from P + PRest, 2^-64 of |p| < 2^-9.5, 2^-73.5; the two
+// products' roundings, 2^-73.5; their sum's, 2^-73.5; the sum with the
+// table's small parts, 2^-73.5; T.Low p and T'.Low p' left out (T.Low
+// below 2^-64 of T), 2^-73.5; the series and the reduction, 2^-81.3
+// (ExpLog.hpp): below 2^-71.17 in all, within QuickExpError (2^-71), and
+// QuickError has room over it for the last sums (2^-120). The quick path
+// is tried on the whole middle region for HypCos, and from QuickLimit on
+// for HypSin, where the cancellation in e^a - e^-a leaves the bound
+// small enough beside the result (coth a below 8) that it nearly always
+// decides; for HypTan from QuickLimit on, on the quick e^2a alone.
+constexpr Extended QuickError = internal::QuickExpError * 1.02_X;
+constexpr Extended QuickLimit = 0.125;
+
+// (e^a + sign e^-a) 2^-Exponent as High + Low (|Low| at most half an ulp
+// of High), with the bound of the sum as Bound, for a from 2^-32 to 33.
+struct QuickValue {
+    Extended High, Low, Bound;
+    int Exponent;
+};
+
+template <int sign>
+[[gnu::always_inline]] inline QuickValue QuickCombination(Extended a) {
+    const internal::ReducedExpPair e = internal::ReduceExpBothWays(a);
+    const internal::PowerOfTwoEntry& up = internal::PowersOfTwo[e.Index];
+    const internal::PowerOfTwoEntry& down = internal::PowersOfTwo[e.InverseIndex];
+    // e^-a on e^a's scale: 2^(InverseExponent - Exponent), at least 2^-96.
+    const Extended scale = internal::DoublePowerOfTwo(e.InverseExponent - e.Exponent);
+    const Extended downHigh = sign * (down.High * scale);
+    const ExactResult table = internal::ExactSum(up.High, downHigh);
+    const Extended small = table.Error + (up.Low + sign * (down.Low * scale));
+    const Extended p = e.P + e.PRest;
+    const Extended inverseP = e.InverseP + e.InverseRest;
+    const Extended growth = up.High * p + downHigh * inverseP;
+    const ExactResult v = internal::FastExactSum(table.Rounded, small + growth);
+    return {v.Rounded, v.Error, QuickError * (up.High + sign * downHigh), e.Exponent};
+}
+
 // e^a = High + Low from the quick exponential (ExpLog.hpp), within
 // QuickExpError of it, for a below 66.
 [[gnu::always_inline]] inline DoubleLength QuickExponential(Extended a) {
@@ -130,19 +176,59 @@ constexpr Extended SeriesLimit = 0x1.4p-10_X;
     return {e.High * scale, e.Low * scale};
 }
 
-// The quick results: E +- 1/E on the quick E, within QuickExpError of it,
-// 1/E within 1.01 times that: to twice the precision (Divide) below 4,
-// where 1/E is not small beside E, and rounded from E = 32 on, where its
-// rounding moves the sum by at most 2^-74 of it. The bound: QuickError
-// (E + 1/E), and 2^-62 / E for the rounded reciprocal (its rounding and the
-// sum's) or 2^-110 E for Divide's (its 2^-125 and the sums'). The quick path is tried
-// from QuickLimit on for HypSin and HypTan, where the cancellation in
-// E - 1/E leaves the bound small enough beside the result (coth a below
-// 8) that it nearly always decides.
-constexpr Extended QuickError = internal::QuickExpError * 1.02_X;
-constexpr Extended QuickLimit = 0.125;
-constexpr Extended PlainReciprocal = 32;
+// sinh a for a from 2^-32 to QuickLimit by its odd series, a + t,
+//   t = (a z) (1/3! + z/5! + z^2 (1/7! + z/9! + z^2 (1/11! + z/13!))),
+// z = a^2 rounded, 1/3! as an Extended and the others as doubles, in two
+// short chains (Estrin's scheme). t is within 2^-61.75 of the same
+// polynomial at the exact a^2 (proofs/SmallSine.g) and that polynomial
+// within 2^-65 of sinh a - a, its coefficients' own errors and the cut
+// a^15/15! included (proofs/SmallSine.sollya): t within 2^-61.6 of
+// sinh a - a, which SmallSineError t (2^-61.5) bounds with room; a + t is
+// exact as High + Low (a > t). At a = 0.125 the bound is 2^-70.1 of the
+// value, and it falls with a^2.
+constexpr Extended SmallSineError = 0x1.6a1p-62_X;
 
+struct SmallSine {
+    Extended High, Low, Bound;
+};
+
+[[gnu::always_inline]] inline SmallSine SmallSineSeries(Extended a) {
+    const Extended z = a * a;
+    const Extended z2 = z * z;
+    const Extended upper = (0x1.a01a01a01a01ap-13 + z * 0x1.71de3a556c734p-19) +
+                           z2 * (0x1.ae64567f544e4p-26 + z * 0x1.6124613a86d09p-33);
+    const Extended series = (internal::InverseFactorials[3] + z * 0x1.1111111111111p-7) + z2 * upper;
+    const Extended t = (a * z) * series;
+    const ExactResult v = internal::FastExactSum(a, t);
+    return {v.Rounded, v.Error, SmallSineError * t};
+}
+
+// tanh a for a from 2^-32 to QuickLimit by its odd series, a + t,
+//   t = (a z) (T3 + T5 z + z^2 (T7 + T9 z) + z^4 (T11 + T13 z + z^2 (T15
+//       + T17 z) + z^4 (T19 + T21 z))),
+// T3 = -1/3, T5 = 2/15, T7 = -17/315, ... tanh's coefficients, z = a^2
+// rounded, T3 and T5 as Extended and the others as doubles (Estrin's
+// scheme). t is within 2^-61.54 of the same polynomial at the exact a^2
+// (proofs/SmallTangent.g) and that polynomial within 2^-64.8 of
+// tanh a - a, the coefficients' own errors and the cut included
+// (proofs/SmallTangent.sollya): t within 2^-61.40 of tanh a - a, which
+// SmallTangentError |t| (2^-61.36) bounds with room; a + t is exact as
+// High + Low (|t| < a). At a = 0.125 the bound is 2^-69.0 of the value.
+constexpr Extended SmallTangentError = 0x1.9p-62_X;
+
+[[gnu::always_inline]] inline SmallSine SmallTangentSeries(Extended a) {
+    const Extended z = a * a;
+    const Extended z2 = z * z;
+    const Extended z4 = z2 * z2;
+    const Extended low = (-0x1.5555555555555556p-2_X + z * 0x1.1111111111111112p-3_X) +
+                         z2 * (-0x1.ba1ba1ba1ba1cp-5 + z * 0x1.664f4882c10fap-6);
+    const Extended high = ((-0x1.226e355e6c23dp-7 + z * 0x1.d6d3d0e157dep-9) +
+                           z2 * (-0x1.7da36452b75e3p-10 + z * 0x1.3558248036744p-11)) +
+                          z4 * (-0x1.f57d7734d1664p-13 + z * 0x1.967e18afcafadp-14);
+    const Extended t = (a * z) * (low + z4 * high);
+    const ExactResult v = internal::FastExactSum(a, t);
+    return {v.Rounded, v.Error, SmallTangentError * -t};
+}
 
 // n / d to twice the precision, for d positive and dRest below an ulp of
 // d: a reciprocal, the quotient, and one correction with the exact
@@ -162,23 +248,6 @@ constexpr Extended PlainReciprocal = 32;
                                               Extended bRest) {
     const ExactResult high = internal::FastExactSum(a, b);
     return {high.Rounded, high.Error + (aRest + bRest)};
-}
-
-// E + sign/E as High + Low, with the bound of the sum as Bound.
-struct QuickValue {
-    Extended High, Low, Bound;
-};
-
-[[gnu::always_inline]] inline QuickValue QuickSum(const DoubleLength& e, Extended sign) {
-    if (e.High >= PlainReciprocal) {
-        const Extended inverse = 1 / e.High;
-        const ExactResult v = internal::FastExactSum(e.High, e.Low + sign * inverse);
-        return {v.Rounded, v.Error, QuickError * (e.High + inverse) + 0x1p-62_X * inverse};
-    }
-    const DoubleLength inverse = Divide(1, 0, e.High, e.Low);
-    const ExactResult high = internal::FastExactSum(e.High, sign * inverse.High);
-    return {high.Rounded, high.Error + (e.Low + sign * inverse.Low),
-            QuickError * (e.High + inverse.High) + 0x1p-110_X * e.High};
 }
 
 // A pseudo-denormal as the normal number it stands for; any other
@@ -269,7 +338,10 @@ constexpr Extended CosineLarge = 33;
 // unit in the last place of the numbers below 1: tanh a rounds to 1.
 constexpr Extended TangentLarge = 23;
 
-Extended HypCos(const Extended& x) {
+// The large arguments' exponential starts with the same operations as the
+// quick pair's reduction; hoisted above the branch, they would make the
+// large arguments wait for the pair's register and stack layout.
+[[gnu::optimize("no-code-hoisting")]] Extended HypCos(const Extended& x) {
     switch (Screen(x, CosineLarge)) {
         case Region::Special:
             return Special(x);
@@ -281,11 +353,11 @@ Extended HypCos(const Extended& x) {
             break;
     }
     const Extended a = Abs(x);
-    if (a >= SeriesLimit) {
-        const DoubleLength quick = QuickExponential(a);
-        const QuickValue v = QuickSum(quick, 1);
+    {
+        const QuickValue v = QuickCombination<1>(a);
         Extended result;
-        if (internal::RoundIfClear(v.High, v.Low, v.Bound, result)) return result * 0.5;
+        if (internal::RoundIfClear(v.High, v.Low, v.Bound, result))
+            return result * internal::DoublePowerOfTwo(v.Exponent - 1);
     }
     const Exponentials e = ExpAndExpMinusOne(a);
     if (a >= SteepLimit) {
@@ -321,12 +393,14 @@ Extended HypSin(const Extended& x) {
         case Region::Middle: {
             const Extended a = Abs(x);
             if (a >= QuickLimit) {
-                const DoubleLength quick = QuickExponential(a);
-                const QuickValue v = QuickSum(quick, -1);
+                const QuickValue v = QuickCombination<-1>(a);
                 if (internal::RoundIfClear(v.High, v.Low, v.Bound, value)) {
-                    value *= 0.5;
+                    value *= internal::DoublePowerOfTwo(v.Exponent - 1);
                     break;
                 }
+            } else {
+                const SmallSine v = SmallSineSeries(a);
+                if (internal::RoundIfClear(v.High, v.Low, v.Bound, value)) break;
             }
             const Exponentials e = ExpAndExpMinusOne(a);
             if (a >= SteepLimit) {
@@ -386,6 +460,10 @@ Extended HypTan(const Extended& x) {
                                              QuickError * (1 + quotient.High), value);
         }
         if (decided) return SignBit(x) ? -value : value;
+    } else {
+        const SmallSine v = SmallTangentSeries(a);
+        if (internal::RoundIfClear(v.High, v.Low, v.Bound, value))
+            return SignBit(x) ? -value : value;
     }
     const Exponentials e = ExpAndExpMinusOne(2 * a);
     if (a >= SteepLimit) {
