@@ -33,10 +33,22 @@ Session StartProbe(bool jobControl = false) {
     return session;
 }
 
-// The probe drew on the alternate screen: the shell's is back as it was.
-void ExpectShellScreenBack(const Session& session) {
+// The probe drew on the alternate screen: the shell's is back as it was,
+// with the shell's next prompt on row 2, or further down by the lines
+// written after the probe's end.
+void ExpectShellScreenBack(const Session& session, int linesAfter = 0) {
     EXPECT_EQ(session.Row(1), ShellLine);
-    for (int row = 3; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+    for (int row = 3 + linesAfter; row <= 25; ++row) EXPECT_EQ(session.Row(row), "") << row;
+}
+
+// The probe wrote the first key's line, then the second's. Checked in its
+// bytes once it has ended: a key typed ahead of "q" is shown only until q
+// ends the probe, which may come in the same read as the key's line.
+void ExpectKeysInTurn(const Session& session, const std::string& first, const std::string& second) {
+    const std::string bytes = session.AllBytes();
+    const std::size_t at = bytes.find(first);
+    ASSERT_NE(at, std::string::npos) << first;
+    EXPECT_NE(bytes.find(second, at), std::string::npos) << second;
 }
 
 // The rows the probe wrote for its keys, joined by "|".
@@ -138,8 +150,8 @@ TEST(TerminalHost, AHalfArrivedControlStringIsNoKeyPressed) {
     session.Type("x");
     ASSERT_TRUE(session.WaitForText(3, "pressed"));
     session.Type("q");
-    ASSERT_TRUE(session.WaitForText(4, "key 120"));
     ExpectTerminalAsFound(session, session.WaitForEnd());
+    ExpectKeysInTurn(session, "key 120", "key 113");
 }
 
 TEST(TerminalHost, ASequenceSplitAcrossReadsStillDecodes) {
@@ -224,7 +236,13 @@ TEST(TerminalHost, EndingSignalsRestoreTheTerminal) {
         EXPECT_EQ(end.Signal, signalNumber) << strsignal(signalNumber);
         EXPECT_EQ(end.StandardOutput, "");
         ExpectTerminalAsFound(session, end);
-        ExpectShellScreenBack(session);
+        // qemu-user itself says on the terminal that a signal which dumps
+        // core ended the program, a line after the program's end.
+        const bool emulatorLine =
+            !Emulator().empty() && (signalNumber == SIGQUIT || signalNumber == SIGSEGV);
+        if (emulatorLine)
+            EXPECT_TRUE(session.Row(2).starts_with("qemu: uncaught target signal")) << session.Row(2);
+        ExpectShellScreenBack(session, emulatorLine ? 1 : 0);
     }
 }
 
@@ -299,8 +317,8 @@ TEST(TerminalHost, AKeyLeftUnreadStaysForTheNextReader) {
     session.Type("x");
     ASSERT_TRUE(session.WaitForText(3, "pressed"));
     session.Type("q");  // ReadKey takes the x first, then q ends
-    ASSERT_TRUE(session.WaitForText(4, "key 120"));
     EXPECT_EQ(session.WaitForEnd().ExitCode, 0);
+    ExpectKeysInTurn(session, "key 120", "key 113");
 }
 
 TEST(TerminalHost, KeysTypedAheadOfTheEndStayForTheShell) {

@@ -76,19 +76,26 @@ TEST(TerminalOutput, ADirectColourTerminalGetsThePcColoursAsTheirValues) {
     ExpectTerminalAsFound(xterm, xterm.WaitForEnd());
 }
 
-// Run under strace, funcshow's writes to the terminal are counted over
-// two welcome screens: one a banner step, the letter and the erasing of
-// its old place together, and a few more for the rest.
+// funcshow's writes to the terminal are counted over two welcome screens:
+// one a banner step, the letter and the erasing of its old place together,
+// and a few more for the rest. Here strace lists them; under an emulator
+// (qemu-user) strace would list the emulator's, and the emulator's own
+// list of the program's system calls is read instead.
 TEST(TerminalOutput, EachFrameGoesOutInOneWrite) {
-    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "strace cannot trace here (Debian package strace)";
     TemporaryFolder folder;
     const std::string trace = folder.Path() + "/writes";
-    Session session = Session::Start(Options{
-        .Program = "/usr/bin/strace",
-        .Arguments = {"-qq", "-e", "trace=write", "-s", "0", "-o", trace,
-                      DistributionFolder() + "/funcshow"},
-    });
+    Options options;
+    if (Emulator().empty()) {
+        if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "strace cannot trace here (Debian package strace)";
+        options.Program = "/usr/bin/strace";
+        options.Arguments = {"-qq", "-e", "trace=write", "-s", "0", "-o", trace,
+                             DistributionFolder() + "/funcshow"};
+    } else {
+        options.Program = "funcshow";
+        options.Environment = {{"QEMU_STRACE", "1"}, {"QEMU_LOG_FILENAME", trace}};
+    }
+    Session session = Session::Start(options);
     ASSERT_TRUE(session.WaitForText(PromptRow, Prompt));
     session.Type("x");
     ASSERT_TRUE(session.WaitUntil([&] { return Count(session.AllBytes(), "please:") == 2; }));
@@ -97,7 +104,9 @@ TEST(TerminalOutput, EachFrameGoesOutInOneWrite) {
     EXPECT_EQ(end.ExitCode, 0);
     std::ifstream lines(trace);
     int writes = 0;
-    for (std::string line; std::getline(lines, line);) writes += line.starts_with("write(");
+    // strace's lines begin "write(", qemu's "PID write(".
+    const std::regex writeLine("^([0-9]+ )?write\\(");
+    for (std::string line; std::getline(lines, line);) writes += std::regex_search(line, writeLine);
     constexpr int BannerSteps = 620;
     EXPECT_GE(writes, 2 * BannerSteps);
     // Two writes a step would be 1240 more; a frame a loaded machine cuts

@@ -124,6 +124,10 @@ std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
         if (!preload.empty()) preload += ':';
         preload += std::string(CALCULEX_E2E_SHIM_DIR) + "/" + shim + ".so";
     }
+    // Under an emulator the shims are the emulated program's: qemu-user
+    // sets the variable for it alone, and this machine's loader, which
+    // starts the emulator, is not asked to load them.
+    if (!Emulator().empty()) return {{"QEMU_SET_ENV", "LD_PRELOAD=" + preload}};
     const char* asan = std::getenv("ASAN_OPTIONS");
     std::string asanOptions = asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "";
     asanOptions += "verify_asan_link_order=0";

@@ -70,7 +70,8 @@ bool CrossBuilt();
 // The environment changes that load the named LD_PRELOAD shims of
 // e2e/shims (NoUnnamedFiles, SlowCopy, SlowSync, Unreadable) into a
 // program, for Options.Environment. The sanitizers' runtime then no longer
-// comes first among the libraries, which it is told to accept.
+// comes first among the libraries, which it is told to accept. Under an
+// emulator they go to the emulated program only.
 std::vector<std::pair<std::string, std::optional<std::string>>> ShimEnvironment(
     const std::vector<std::string>& shims);
 

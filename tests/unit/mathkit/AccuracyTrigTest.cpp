@@ -402,7 +402,7 @@ void ToMpfr(const internal::WideNumber<N>& x, mpfr_t out) {
     mpfr_t limb;
     mpfr_init2(limb, 64);
     for (int i = 0; i < N; ++i) {
-        mpfr_set_ui(limb, x.Limbs[i], MPFR_RNDN);
+        mpfr_set_uj(limb, x.Limbs[i], MPFR_RNDN);
         mpfr_mul_2si(limb, limb, x.Exponent - 64 * (i + 1), MPFR_RNDN);
         mpfr_add(out, out, limb, MPFR_RNDN);
     }
@@ -554,7 +554,7 @@ TEST(GeneratedTables, MatchMpfr) {
             mpfr_mul_2ui(fraction, fraction, 64, MPFR_RNDN);
             mpfr_floor(whole, fraction);
             mpfr_sub(fraction, fraction, whole, MPFR_RNDN);
-            ASSERT_EQ(internal::QuarterPiBits[i], mpfr_get_ui(whole, MPFR_RNDN)) << "word " << i;
+            ASSERT_EQ(internal::QuarterPiBits[i], mpfr_get_uj(whole, MPFR_RNDN)) << "word " << i;
         }
         mpfr_clears(fraction, whole, (mpfr_ptr)0);
     }
