@@ -191,6 +191,10 @@ void RemoveInstallerCopies(Installation& installation, bool report) {
 }
 
 // After a stop: what was copied, then the end the key or signal asked for.
+// A korvo left with nothing in it (the stop came in its first file, or only
+// the installer's own copy had been made) is taken away again, as in the
+// pause after it was made, so that it does not stand in the way of the
+// next run; one that holds a copied file stays (the removal fails there).
 [[noreturn]] void EndStopped(Installation& installation, const std::string& name,
                              platform::FileCopyJob& copy) {
     WriteCount(installation);
@@ -198,6 +202,7 @@ void RemoveInstallerCopies(Installation& installation, bool report) {
                        ": it and the files after it were not copied.");
     platform::AbandonFileCopyAtEnd(copy);
     RemoveInstallerCopies(installation, false);
+    platform::RemoveEmptyDirectory(installation.InstallDirName, installation.Target);
     EndAsStopAsked();
 }
 

@@ -804,6 +804,33 @@ INSTANTIATE_TEST_SUITE_P(Stops, CopyStopTest,
                              return std::string(info.param.Name);
                          });
 
+// A stop in the first file leaves korvo as empty as the run found the
+// drive: it is taken away again, so the next run is not refused by it.
+TEST_P(CopyStopTest, InTheFirstFileTakesTheEmptyKorvoAway) {
+    const std::string source = root + "/a";
+    MakeDistribution(source);
+    WriteData(source + "/0first.dat", 32);  // first, and some 4 s on the slowed disk
+    Session session = Start(source, ShimEnvironment({"SlowCopy"}));
+    PassBannerAndSource(session, "A:\\");
+    session.Type("C\r");
+    ASSERT_TRUE(WaitForProgress(session, "0first.dat"));
+    if (GetParam().Signal != 0) {
+        session.Signal(GetParam().Signal);
+    } else {
+        session.Type("\x03");
+    }
+    const ProgramEnd end = session.WaitForEnd(Slow);
+    ASSERT_FALSE(end.TimedOut);
+    if (GetParam().Signal != 0) {
+        EXPECT_EQ(end.Signal, GetParam().Signal) << "exit code " << end.ExitCode;
+    } else {
+        EXPECT_EQ(end.ExitCode, 255);
+    }
+    EXPECT_EQ(RowStarting(session, "0first.dat"), "0first.dat  stopped, not copied");
+    EXPECT_TRUE(ScreenHas(session, "        0 file(s) copied"));
+    EXPECT_FALSE(fs::exists(Korvo()));
+}
+
 // Closing the terminal's window during the copy, where files cannot be made
 // without a name: the same end as a SIGHUP sent with kill.
 TEST_F(InstallTest, ClosingTheTerminalDuringTheCopyEndsAsAHangUp) {
