@@ -733,6 +733,14 @@ struct CopyStop {
 
 void PrintTo(const CopyStop& stop, std::ostream* stream) { *stream << stop.Name; }
 
+void SendStop(Session& session, const CopyStop& stop) {
+    if (stop.Signal != 0) {
+        session.Signal(stop.Signal);
+    } else {
+        session.Type("\x03");
+    }
+}
+
 class CopyStopTest : public InstallTest, public ::testing::WithParamInterface<CopyStop> {};
 
 TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
@@ -769,11 +777,7 @@ TEST_P(CopyStopTest, EndsPromptlyLeavingOnlyWholeFiles) {
         session.Signal(SIGKILL);
         GTEST_SKIP() << "the copy was too fast to be stopped in";
     }
-    if (GetParam().Signal != 0) {
-        session.Signal(GetParam().Signal);
-    } else {
-        session.Type("\x03");
-    }
+    SendStop(session, GetParam());
     session.Signal(SIGCONT);
     const ProgramEnd end = session.WaitForEnd();
     ASSERT_FALSE(end.TimedOut);
@@ -814,11 +818,7 @@ TEST_P(CopyStopTest, InTheFirstFileTakesTheEmptyKorvoAway) {
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
     ASSERT_TRUE(WaitForProgress(session, "0first.dat"));
-    if (GetParam().Signal != 0) {
-        session.Signal(GetParam().Signal);
-    } else {
-        session.Type("\x03");
-    }
+    SendStop(session, GetParam());
     const ProgramEnd end = session.WaitForEnd(Slow);
     ASSERT_FALSE(end.TimedOut);
     if (GetParam().Signal != 0) {
@@ -871,11 +871,7 @@ TEST_P(FsyncStopTest, DropsTheFileAndEndsAsDuringTheCopy) {
     PassBannerAndSource(session, "A:\\");
     session.Type("C\r");
     ASSERT_TRUE(session.WaitUntil([&] { return fs::exists(hold + ".reached"); }, Slow));
-    if (GetParam().Signal != 0) {
-        session.Signal(GetParam().Signal);
-    } else {
-        session.Type("\x03");
-    }
+    SendStop(session, GetParam());
     session.Pump(100ms);
     fs::remove(hold);
     const ProgramEnd end = session.WaitForEnd(Slow);
@@ -917,11 +913,7 @@ TEST_P(PauseStopTest, TakesTheEmptyKorvoAwayAgain) {
     session.Type("C\r");
     ASSERT_TRUE(session.WaitForText(1, "C:\\korvo has been made...", 5000ms));
     ASSERT_TRUE(fs::is_directory(Korvo()));
-    if (GetParam().Signal != 0) {
-        session.Signal(GetParam().Signal);
-    } else {
-        session.Type("\x03");
-    }
+    SendStop(session, GetParam());
     const ProgramEnd end = session.WaitForEnd();
     ASSERT_FALSE(end.TimedOut);
     if (GetParam().Signal != 0) {
